@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
+#include "engine/render/Vertex.h"
+
+namespace engine {
+
+class Image;
+class Texture;
+
+// Draws batches of textured triangles into a frame. Implementations: the SDL renderer (window or
+// offscreen, one code path) and the null renderer (keeps no pixels; textures carry only sizes).
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    virtual RefPtr<Texture> createTexture(const Image& image) = 0;
+
+    // Output size in pixels.
+    virtual Size outputSize() const = 0;
+    virtual void beginFrame(Color clearColor) = 0;
+    // `vertices` in window pixels; `texture` null draws untextured (solid) triangles.
+    virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                               const int* indices, int indexCount) = 0;
+    // Pixel rectangle (origin top-left); an empty `clip` argument set means no clipping.
+    virtual void setClip(const Rect* pixelRect) = 0;
+    virtual void endFrame() = 0;
+
+    // Asks for the next finished frame to be written to `path` as PNG; `done(success, path)` is
+    // called once, on the main thread, when it has been written or has failed.
+    virtual void captureNextFrame(const std::string& path,
+                                  std::function<void(bool, const std::string&)> done) = 0;
+};
+
+}  // namespace engine
