@@ -18,6 +18,13 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // The renderer that caches and text make their textures with; set by whoever opens the
+    // window or the headless output, and cleared by a renderer that is destroyed while current.
+    // Changing it empties the texture, sprite-frame and text caches, whose textures belong to
+    // the renderer that made them.
+    static Renderer* current();
+    static void setCurrent(Renderer* renderer);
+
     virtual RefPtr<Texture> createTexture(const Image& image) = 0;
 
     // Output size in pixels.

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/AudioEngine.h"
+
+namespace engine {
+
+// The audio service for tests: plays nothing and records every call, in order, with its
+// arguments. Effect ids start at 1 and increase; looping effects stay in `runningLoops()` until
+// they are stopped one by one or all at once.
+class RecordingAudio : public AudioEngine {
+  public:
+    enum class Op {
+        PlayMusic,
+        StopMusic,
+        PauseMusic,
+        ResumeMusic,
+        PlayEffect,
+        StopEffect,
+        StopAllEffects
+    };
+
+    struct Call {
+        Op op;
+        std::string file;   // PlayMusic, PlayEffect
+        bool flag = false;  // loop (PlayMusic, PlayEffect) or releaseData (StopMusic)
+        float pitch = 1.0f;
+        float pan = 0.0f;
+        float gain = 1.0f;
+        EffectId id = 0;  // PlayEffect: the id handed out; StopEffect: the id asked for
+    };
+
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override { return musicPlaying_; }
+
+    EffectId playEffect(const std::string& file, bool loop, float pitch, float pan,
+                        float gain) override;
+    void stopEffect(EffectId id) override;
+    void stopAllEffects() override;
+
+    const std::vector<Call>& calls() const { return calls_; }
+    // The files of every PlayEffect call, in order.
+    std::vector<std::string> effectsPlayed() const;
+    const std::string& currentMusic() const { return music_; }
+    bool musicLoops() const { return musicLoops_; }
+    const std::set<EffectId>& runningLoops() const { return loops_; }
+    void clear();
+
+  private:
+    std::vector<Call> calls_;
+    std::string music_;
+    bool musicLoops_ = false;
+    bool musicPlaying_ = false;
+    bool musicPaused_ = false;
+    std::set<EffectId> loops_;
+    EffectId nextId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+// A picture in memory: `width()` x `height()` pixels, four bytes each (red, green, blue, alpha;
+// straight alpha), rows from the top. A plain value: copies own their pixels. Renderers turn it
+// into a Texture; the capture turns a frame back into one and saves it.
+class Image {
+  public:
+    Image() = default;
+    Image(int width, int height, Color fill = Color(0, 0, 0, 0));
+
+    // Any format SDL2_image reads (PNG above all); nothing when the file is missing or unreadable.
+    static std::optional<Image> load(const std::string& path);
+    static std::optional<Image> loadFromMemory(const std::string& bytes);
+    // Writes a PNG file; false when it cannot be written or the image is empty.
+    bool savePng(const std::string& path) const;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool empty() const { return width_ == 0 || height_ == 0; }
+    // Row-major bytes, 4 * width per row, no padding.
+    const std::uint8_t* data() const { return pixels_.data(); }
+    std::uint8_t* data() { return pixels_.data(); }
+
+    // (x, y) counted from the top-left; the caller keeps them inside the picture.
+    Color pixel(int x, int y) const;
+    void setPixel(int x, int y, Color color);
+
+  private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint8_t> pixels_;
+};
+
+}  // namespace engine

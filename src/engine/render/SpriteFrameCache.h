@@ -1,0 +1,40 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
+
+namespace engine {
+
+// Every sprite frame loaded so far, by name; the one the screens take their pictures from.
+// The cache keeps its frames (and through them their textures) until they are removed.
+// Textures are made through the TextureCache, hence by the current Renderer.
+class SpriteFrameCache {
+  public:
+    static SpriteFrameCache& shared();
+
+    // Reads the atlas `atlasFile` (found through Files) and adds its frames; a file already
+    // added is not read again. A missing or malformed atlas, or a missing texture, writes one
+    // warning line and adds nothing: false.
+    bool addFramesFromFile(const std::string& atlasFile);
+    void addFrame(const std::string& name, RefPtr<SpriteFrame> frame);
+
+    // Nothing (nullptr) for an unknown name; the first miss of each name writes a warning line.
+    SpriteFrame* frame(const std::string& name);
+    bool hasFrame(const std::string& name) const { return frames_.count(name) != 0; }
+
+    void removeFramesFromFile(const std::string& atlasFile);
+    void removeAll();
+
+  private:
+    SpriteFrameCache() = default;
+
+    std::map<std::string, RefPtr<SpriteFrame>> frames_;
+    std::map<std::string, std::set<std::string>> framesByFile_;
+    std::set<std::string> reportedMissing_;
+};
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/audio/AudioEngine.h"
+
+namespace engine {
+
+// The audio service on SDL2_mixer: one music stream and effects on mixer channels.
+// Sound files are found through Files; decoded effects are cached by name until stopMusic's
+// releaseData or destruction. A file that cannot be found or decoded plays nothing, with one
+// warning line per name; its call still answers an id.
+//
+// Pitch: SDL_mixer has no pitch control, so a pitch other than 1 is approximated by resampling
+// the effect once (it plays faster and higher, or slower and lower); resampled copies are cached
+// by (name, pitch). Pan goes through Mix_SetPanning (-1 left .. 1 right), gain is the channel
+// volume (0 .. 1).
+//
+// open() fails (false) when no audio device can be opened; callers then use SilentAudio.
+class SdlMixerAudio : public AudioEngine {
+  public:
+    SdlMixerAudio();
+    ~SdlMixerAudio() override;
+
+    bool open();
+    bool isOpen() const;
+
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    bool isMusicPlaying() const override;
+
+    EffectId playEffect(const std::string& file, bool loop, float pitch, float pan,
+                        float gain) override;
+    void stopEffect(EffectId id) override;
+    void stopAllEffects() override;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

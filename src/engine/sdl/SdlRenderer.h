@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+// The Renderer on an SDL_Renderer: textured triangles through SDL_RenderGeometry, straight-alpha
+// blending, linear filtering. Capture reads the finished frame back before it is presented and
+// saves it as PNG. Owned by its SdlWindow; textures it made stay valid objects after it is gone
+// (they then draw nothing).
+class SdlRenderer : public Renderer {
+  public:
+    // `sdlRenderer` is an SDL_Renderer*, owned by the caller (the window).
+    explicit SdlRenderer(void* sdlRenderer);
+    ~SdlRenderer() override;
+
+    RefPtr<Texture> createTexture(const Image& image) override;
+    Size outputSize() const override;
+    void beginFrame(Color clearColor) override;
+    void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                       const int* indices, int indexCount) override;
+    void setClip(const Rect* pixelRect) override;
+    void endFrame() override;
+    void captureNextFrame(const std::string& path,
+                          std::function<void(bool, const std::string&)> done) override;
+
+    // The pixels drawn so far in this frame (before endFrame presents them).
+    Image readPixels() const;
+    // One plain copy of a texture region (for the comparison benchmark): `source` in texture
+    // pixels, `destination` in window pixels (both origin top-left), rotated about its centre.
+    void copyTexture(const Texture* texture, const Rect& source, const Rect& destination,
+                     double degrees, Color color);
+    int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
+
+  private:
+    struct PendingCapture {
+        std::string path;
+        std::function<void(bool, const std::string&)> done;
+    };
+
+    void* renderer_;
+    std::shared_ptr<bool> alive_;
+    std::vector<PendingCapture> captures_;
+    int drawCalls_ = 0;
+    int lastFrameDrawCalls_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/base/Geometry.h"
+
+namespace engine {
+
+class SdlRenderer;
+
+// The program's SDL window and its renderer. Owns both; the renderer lives as long as the
+// window. A real window is resizable and high-DPI aware; an offscreen one (headless) uses SDL's
+// "offscreen" video driver, which needs no display.
+//
+// Rendering prefers the accelerated (OpenGL) renderer and falls back to SDL's software renderer
+// when no GL context can be had; both go through the same SdlRenderer code.
+class SdlWindow {
+  public:
+    enum class Mode { Window, Offscreen };
+
+    // Nothing when SDL's video cannot start or no renderer can be made.
+    static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
+                                           Mode mode);
+    ~SdlWindow();
+
+    SdlRenderer& renderer() { return *renderer_; }
+    // The drawable size in pixels (larger than the window size on high-DPI screens).
+    Size pixelSize() const;
+    // Pixels per window point, for turning mouse positions into pixels.
+    float pixelRatio() const;
+    bool accelerated() const;
+    Mode mode() const { return mode_; }
+    void setTitle(const std::string& title);
+
+    void* sdlWindow() const { return window_; }
+
+  private:
+    SdlWindow(void* window, std::unique_ptr<SdlRenderer> renderer, Mode mode);
+
+    void* window_;
+    std::unique_ptr<SdlRenderer> renderer_;
+    Mode mode_;
+};
+
+}  // namespace engine
