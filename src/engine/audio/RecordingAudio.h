@@ -25,8 +25,8 @@ class RecordingAudio : public AudioEngine {
 
     struct Call {
         Op op;
-        std::string file;   // PlayMusic, PlayEffect
-        bool flag = false;  // loop (PlayMusic, PlayEffect) or releaseData (StopMusic)
+        std::string file = {};  // PlayMusic, PlayEffect
+        bool flag = false;      // loop (PlayMusic, PlayEffect) or releaseData (StopMusic)
         float pitch = 1.0f;
         float pan = 0.0f;
         float gain = 1.0f;
@@ -50,6 +50,8 @@ class RecordingAudio : public AudioEngine {
     const std::string& currentMusic() const { return music_; }
     bool musicLoops() const { return musicLoops_; }
     const std::set<EffectId>& runningLoops() const { return loops_; }
+    // Forgets the calls but not the state: music and loops keep running and ids keep
+    // increasing, so a test may clear between steps.
     void clear();
 
   private:

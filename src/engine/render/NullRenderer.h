@@ -16,6 +16,7 @@ namespace engine {
 class NullRenderer : public Renderer {
   public:
     explicit NullRenderer(Size outputSize = Size(750, 1334));
+    ~NullRenderer() override;
 
     RefPtr<Texture> createTexture(const Image& image) override;
     // A texture of the given size without pixels.

@@ -21,6 +21,10 @@ class RenderQueue {
 public:
     RenderQueue(Renderer& renderer, const View& view);
 
+    // Starts a frame: counters back to zero, clips dropped. The queue keeps its buffers from
+    // frame to frame, so a steady frame allocates nothing.
+    void beginFrame();
+
     void addQuad(const Texture* texture, const Vertex (&corners)[4]);
     // Clips everything added until the matching popClip() to the rectangle (scene units),
     // intersected with any clip already pushed.
@@ -34,6 +38,7 @@ public:
 
 private:
     void flushBatch();
+    void applyClip();
 
     Renderer& renderer_;
     const View& view_;

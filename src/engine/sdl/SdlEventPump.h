@@ -1,5 +1,9 @@
 #pragma once
 
+#include <map>
+
+#include "engine/base/Geometry.h"
+
 namespace engine {
 
 class InputSink;
@@ -9,7 +13,8 @@ class View;
 // Takes SDL's pending events and hands them to an InputSink, in view coordinates: the left
 // mouse button acts as one finger (id 0), touch-screen fingers keep their own ids (from 1),
 // the wheel scrolls, Escape and F12 are passed as keys, resizes and quit as such. Mouse motion
-// without a button held is not a touch.
+// without a button held is not a touch. The wheel's `lines` follow InputSink: turning it towards
+// the user (SDL's negative y) gives positive lines.
 class SdlEventPump {
   public:
     SdlEventPump(SdlWindow& window, const View& view, InputSink& sink);
@@ -19,11 +24,15 @@ class SdlEventPump {
 
   private:
     void handle(const void* event);
+    Point mouseToView(int x, int y) const;
+    Point fingerToView(float x, float y) const;
+    int fingerId(long long sdlFinger, bool add);
 
     SdlWindow& window_;
     const View& view_;
     InputSink& sink_;
     bool mouseDown_ = false;
+    std::map<long long, int> fingers_;
 };
 
 }  // namespace engine

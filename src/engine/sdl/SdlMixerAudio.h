@@ -10,9 +10,9 @@
 namespace engine {
 
 // The audio service on SDL2_mixer: one music stream and effects on mixer channels.
-// Sound files are found through Files; decoded effects are cached by name until stopMusic's
-// releaseData or destruction. A file that cannot be found or decoded plays nothing, with one
-// warning line per name; its call still answers an id.
+// Sound files are found through Files; decoded effects are cached by name for the backend's
+// life, the music track until another replaces it or stopMusic(true) frees it. A file that cannot
+// be found or decoded plays nothing, with one warning line per name; its call still answers an id.
 //
 // Pitch: SDL_mixer has no pitch control, so a pitch other than 1 is approximated by resampling
 // the effect once (it plays faster and higher, or slower and lower); resampled copies are cached

@@ -36,6 +36,7 @@ class SdlRenderer : public Renderer {
     void copyTexture(const Texture* texture, const Rect& source, const Rect& destination,
                      double degrees, Color color);
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
+    void* sdlRenderer() const { return renderer_; }
 
   private:
     struct PendingCapture {

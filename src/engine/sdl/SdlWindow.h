@@ -30,6 +30,8 @@ class SdlWindow {
     // Pixels per window point, for turning mouse positions into pixels.
     float pixelRatio() const;
     bool accelerated() const;
+    // SDL's name of the renderer in use ("opengl", "software", ...).
+    std::string rendererName() const;
     Mode mode() const { return mode_; }
     void setTitle(const std::string& title);
 

@@ -1,0 +1,71 @@
+#include "engine/audio/RecordingAudio.h"
+
+namespace engine {
+
+void RecordingAudio::playMusic(const std::string& file, bool loop) {
+    calls_.push_back({Op::PlayMusic, file, loop});
+    music_ = file;
+    musicLoops_ = loop;
+    musicPlaying_ = true;
+    musicPaused_ = false;
+}
+
+void RecordingAudio::stopMusic(bool releaseData) {
+    calls_.push_back({Op::StopMusic, "", releaseData});
+    musicPlaying_ = false;
+    musicPaused_ = false;
+}
+
+void RecordingAudio::pauseMusic() {
+    calls_.push_back({Op::PauseMusic});
+    if (musicPlaying_) {
+        musicPlaying_ = false;
+        musicPaused_ = true;
+    }
+}
+
+void RecordingAudio::resumeMusic() {
+    calls_.push_back({Op::ResumeMusic});
+    if (musicPaused_) {
+        musicPlaying_ = true;
+        musicPaused_ = false;
+    }
+}
+
+AudioEngine::EffectId RecordingAudio::playEffect(const std::string& file, bool loop, float pitch,
+                                                 float pan, float gain) {
+    EffectId id = nextId_++;
+    calls_.push_back({Op::PlayEffect, file, loop, pitch, pan, gain, id});
+    if (loop) {
+        loops_.insert(id);
+    }
+    return id;
+}
+
+void RecordingAudio::stopEffect(EffectId id) {
+    Call call{Op::StopEffect};
+    call.id = id;
+    calls_.push_back(call);
+    loops_.erase(id);
+}
+
+void RecordingAudio::stopAllEffects() {
+    calls_.push_back({Op::StopAllEffects});
+    loops_.clear();
+}
+
+std::vector<std::string> RecordingAudio::effectsPlayed() const {
+    std::vector<std::string> files;
+    for (const Call& call : calls_) {
+        if (call.op == Op::PlayEffect) {
+            files.push_back(call.file);
+        }
+    }
+    return files;
+}
+
+void RecordingAudio::clear() {
+    calls_.clear();
+}
+
+}  // namespace engine

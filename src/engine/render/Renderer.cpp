@@ -1,0 +1,25 @@
+#include "engine/render/Renderer.h"
+
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+Renderer* currentRenderer = nullptr;
+}
+
+Renderer* Renderer::current() {
+    return currentRenderer;
+}
+
+void Renderer::setCurrent(Renderer* renderer) {
+    if (renderer == currentRenderer) {
+        return;
+    }
+    SpriteFrameCache::shared().removeAll();
+    TextureCache::shared().removeAll();
+    currentRenderer = renderer;
+}
+
+}  // namespace engine

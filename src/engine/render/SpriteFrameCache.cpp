@@ -1,0 +1,110 @@
+#include "engine/render/SpriteFrameCache.h"
+
+#include <cstdio>
+
+#include "engine/platform/Files.h"
+#include "engine/render/AtlasFile.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+
+namespace {
+
+void warn(const std::string& atlasFile, const std::string& problem) {
+    std::fprintf(stderr, "warning: sprite atlas \"%s\": %s\n", atlasFile.c_str(), problem.c_str());
+}
+
+// The picture an atlas names lies beside the atlas; a bare name is searched like any asset.
+// Without a name in the metadata the picture is the atlas's name with ".png".
+std::string texturePathFor(const std::string& atlasFile, const std::string& textureName) {
+    std::string name = textureName;
+    if (name.empty()) {
+        std::size_t dot = atlasFile.rfind('.');
+        name = atlasFile.substr(0, dot) + ".png";
+        return name;
+    }
+    std::size_t slash = atlasFile.rfind('/');
+    if (slash != std::string::npos && name.find('/') == std::string::npos) {
+        std::string beside = atlasFile.substr(0, slash + 1) + name;
+        if (Files::shared().exists(beside)) {
+            return beside;
+        }
+    }
+    return name;
+}
+
+}  // namespace
+
+SpriteFrameCache& SpriteFrameCache::shared() {
+    static SpriteFrameCache cache;
+    return cache;
+}
+
+bool SpriteFrameCache::addFramesFromFile(const std::string& atlasFile) {
+    if (framesByFile_.count(atlasFile)) {
+        return true;
+    }
+    std::optional<std::string> text = Files::shared().readAll(atlasFile);
+    if (!text) {
+        warn(atlasFile, "file not found");
+        return false;
+    }
+    std::vector<std::string> skipped;
+    std::optional<AtlasFile> atlas = AtlasFile::parse(*text, &skipped);
+    if (!atlas) {
+        warn(atlasFile, "not a property list with frames, skipped");
+        return false;
+    }
+    std::string textureName = texturePathFor(atlasFile, atlas->textureFileName);
+    Texture* texture = TextureCache::shared().texture(textureName);
+    if (!texture) {
+        warn(atlasFile, "its picture \"" + textureName + "\" cannot be loaded, skipped");
+        return false;
+    }
+    if (!skipped.empty()) {
+        warn(atlasFile, std::to_string(skipped.size()) + " unreadable frame(s) left out, first \"" +
+                            skipped.front() + "\"");
+    }
+    std::set<std::string>& names = framesByFile_[atlasFile];
+    for (const AtlasFrame& f : atlas->frames) {
+        frames_[f.name] = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
+        names.insert(f.name);
+        reportedMissing_.erase(f.name);
+    }
+    return true;
+}
+
+void SpriteFrameCache::addFrame(const std::string& name, RefPtr<SpriteFrame> frame) {
+    frames_[name] = std::move(frame);
+    reportedMissing_.erase(name);
+}
+
+SpriteFrame* SpriteFrameCache::frame(const std::string& name) {
+    auto found = frames_.find(name);
+    if (found != frames_.end()) {
+        return found->second.get();
+    }
+    if (reportedMissing_.insert(name).second) {
+        std::fprintf(stderr, "warning: sprite frame \"%s\" not found\n", name.c_str());
+    }
+    return nullptr;
+}
+
+void SpriteFrameCache::removeFramesFromFile(const std::string& atlasFile) {
+    auto found = framesByFile_.find(atlasFile);
+    if (found == framesByFile_.end()) {
+        return;
+    }
+    for (const std::string& name : found->second) {
+        frames_.erase(name);
+    }
+    framesByFile_.erase(found);
+}
+
+void SpriteFrameCache::removeAll() {
+    frames_.clear();
+    framesByFile_.clear();
+    reportedMissing_.clear();
+}
+
+}  // namespace engine

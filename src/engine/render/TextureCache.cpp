@@ -1,0 +1,60 @@
+#include "engine/render/TextureCache.h"
+
+#include <cstdio>
+
+#include "engine/platform/Files.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+TextureCache& TextureCache::shared() {
+    static TextureCache cache;
+    return cache;
+}
+
+Texture* TextureCache::texture(const std::string& file) {
+    auto found = textures_.find(file);
+    if (found != textures_.end()) {
+        return found->second.get();
+    }
+    const char* problem = nullptr;
+    std::optional<Image> image;
+    Renderer* renderer = Renderer::current();
+    std::string path = Files::shared().fullPath(file);
+    if (!renderer) {
+        problem = "no renderer to make it with";
+    } else if (path.empty()) {
+        problem = "file not found";
+    } else if (!(image = Image::load(path))) {
+        problem = "not a readable picture";
+    }
+    if (problem) {
+        if (reportedMissing_.insert(file).second) {
+            std::fprintf(stderr, "warning: texture \"%s\": %s\n", file.c_str(), problem);
+        }
+        return nullptr;
+    }
+    return addImage(file, *image);
+}
+
+Texture* TextureCache::addImage(const std::string& key, const Image& image) {
+    Renderer* renderer = Renderer::current();
+    if (!renderer) {
+        return nullptr;
+    }
+    RefPtr<Texture> made = renderer->createTexture(image);
+    textures_[key] = made;
+    return made.get();
+}
+
+void TextureCache::remove(const std::string& file) {
+    textures_.erase(file);
+}
+
+void TextureCache::removeAll() {
+    textures_.clear();
+    reportedMissing_.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,259 @@
+#include "engine/sdl/SdlMixerAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "engine/platform/Files.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kFirstChannelCount = 16;
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4.0f;
+
+// A copy of a 16-bit chunk played `pitch` times faster: linear interpolation between frames.
+Mix_Chunk* resampled(const Mix_Chunk& source, int channels, float pitch) {
+    const auto* samples = reinterpret_cast<const Sint16*>(source.abuf);
+    std::size_t frames = source.alen / (sizeof(Sint16) * channels);
+    std::size_t outFrames = static_cast<std::size_t>(static_cast<double>(frames) / pitch);
+    if (frames < 2 || outFrames == 0) {
+        return nullptr;
+    }
+    std::size_t bytes = outFrames * channels * sizeof(Sint16);
+    auto* out = static_cast<Sint16*>(SDL_malloc(bytes));
+    if (!out) {
+        return nullptr;
+    }
+    for (std::size_t i = 0; i < outFrames; ++i) {
+        double at = static_cast<double>(i) * pitch;
+        std::size_t before = std::min(static_cast<std::size_t>(at), frames - 2);
+        double weight = std::min(1.0, at - static_cast<double>(before));
+        for (int c = 0; c < channels; ++c) {
+            double a = samples[before * channels + c];
+            double b = samples[(before + 1) * channels + c];
+            out[i * channels + c] = static_cast<Sint16>(a + (b - a) * weight);
+        }
+    }
+    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
+    if (!chunk) {
+        SDL_free(out);
+        return nullptr;
+    }
+    chunk->allocated = 1;  // Mix_FreeChunk frees the samples too
+    return chunk;
+}
+
+}  // namespace
+
+struct SdlMixerAudio::Impl {
+    bool open = false;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    std::map<std::string, Mix_Chunk*> chunks;  // nullptr: the file cannot be played
+    Mix_Music* music = nullptr;
+    std::string musicFile;
+    std::vector<EffectId> channelOwner;
+    EffectId nextId = 1;
+
+    ~Impl() { close(); }
+
+    void close() {
+        if (!open) {
+            return;
+        }
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [name, chunk] : chunks) {
+            if (chunk) {
+                Mix_FreeChunk(chunk);
+            }
+        }
+        chunks.clear();
+        if (music) {
+            Mix_FreeMusic(music);
+            music = nullptr;
+        }
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        open = false;
+    }
+
+    Mix_Chunk* chunk(const std::string& file) {
+        auto found = chunks.find(file);
+        if (found != chunks.end()) {
+            return found->second;
+        }
+        std::string path = Files::shared().fullPath(file);
+        Mix_Chunk* loaded = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+        if (!loaded) {
+            std::fprintf(stderr, "warning: sound \"%s\" cannot be played: %s\n", file.c_str(),
+                         path.empty() ? "file not found" : Mix_GetError());
+        }
+        chunks[file] = loaded;
+        return loaded;
+    }
+
+    Mix_Chunk* chunkAtPitch(const std::string& file, float pitch) {
+        Mix_Chunk* plain = chunk(file);
+        pitch = std::clamp(pitch, kMinPitch, kMaxPitch);
+        if (!plain || std::fabs(pitch - 1.0f) < 0.01f || format != AUDIO_S16SYS) {
+            return plain;
+        }
+        char key[32];
+        std::snprintf(key, sizeof key, "@%.2f", pitch);
+        std::string name = file + key;
+        auto found = chunks.find(name);
+        if (found != chunks.end()) {
+            return found->second ? found->second : plain;
+        }
+        Mix_Chunk* shifted = resampled(*plain, channels, pitch);
+        chunks[name] = shifted;
+        return shifted ? shifted : plain;
+    }
+
+    int play(Mix_Chunk* chunk, bool loop) {
+        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        if (channel < 0) {
+            // Every channel is busy: make more rather than drop the sound.
+            Mix_AllocateChannels(static_cast<int>(channelOwner.size()) * 2);
+            channelOwner.resize(channelOwner.size() * 2, 0);
+            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        }
+        return channel;
+    }
+};
+
+SdlMixerAudio::SdlMixerAudio() : impl_(std::make_unique<Impl>()) {}
+
+SdlMixerAudio::~SdlMixerAudio() = default;
+
+bool SdlMixerAudio::open() {
+    if (impl_->open) {
+        return true;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "warning: no audio: %s\n", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::fprintf(stderr, "warning: no audio device: %s\n", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_QuerySpec(&impl_->frequency, &impl_->format, &impl_->channels);
+    Mix_AllocateChannels(kFirstChannelCount);
+    impl_->channelOwner.assign(kFirstChannelCount, 0);
+    impl_->open = true;
+    return true;
+}
+
+bool SdlMixerAudio::isOpen() const {
+    return impl_->open;
+}
+
+void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
+    if (!impl_->open) {
+        return;
+    }
+    if (!impl_->music || impl_->musicFile != file) {
+        Mix_HaltMusic();
+        if (impl_->music) {
+            Mix_FreeMusic(impl_->music);
+        }
+        std::string path = Files::shared().fullPath(file);
+        impl_->music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        impl_->musicFile = file;
+        if (!impl_->music) {
+            std::fprintf(stderr, "warning: music \"%s\" cannot be played: %s\n", file.c_str(),
+                         path.empty() ? "file not found" : Mix_GetError());
+            return;
+        }
+    }
+    Mix_PlayMusic(impl_->music, loop ? -1 : 1);
+}
+
+void SdlMixerAudio::stopMusic(bool releaseData) {
+    if (!impl_->open) {
+        return;
+    }
+    Mix_HaltMusic();
+    if (releaseData && impl_->music) {
+        Mix_FreeMusic(impl_->music);
+        impl_->music = nullptr;
+        impl_->musicFile.clear();
+    }
+}
+
+void SdlMixerAudio::pauseMusic() {
+    if (impl_->open) {
+        Mix_PauseMusic();
+    }
+}
+
+void SdlMixerAudio::resumeMusic() {
+    if (impl_->open) {
+        Mix_ResumeMusic();
+    }
+}
+
+bool SdlMixerAudio::isMusicPlaying() const {
+    return impl_->open && Mix_PlayingMusic() && !Mix_PausedMusic();
+}
+
+AudioEngine::EffectId SdlMixerAudio::playEffect(const std::string& file, bool loop, float pitch,
+                                                float pan, float gain) {
+    EffectId id = impl_->nextId++;
+    if (!impl_->open) {
+        return id;
+    }
+    Mix_Chunk* chunk = impl_->chunkAtPitch(file, pitch);
+    if (!chunk) {
+        return id;
+    }
+    int channel = impl_->play(chunk, loop);
+    if (channel < 0) {
+        return id;
+    }
+    impl_->channelOwner[channel] = id;
+    pan = std::clamp(pan, -1.0f, 1.0f);
+    auto left = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f - pan));
+    auto right = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f + pan));
+    Mix_SetPanning(channel, left, right);
+    Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    return id;
+}
+
+void SdlMixerAudio::stopEffect(EffectId id) {
+    if (!impl_->open || id == 0) {
+        return;
+    }
+    for (std::size_t channel = 0; channel < impl_->channelOwner.size(); ++channel) {
+        if (impl_->channelOwner[channel] == id) {
+            Mix_HaltChannel(static_cast<int>(channel));
+            impl_->channelOwner[channel] = 0;
+        }
+    }
+}
+
+void SdlMixerAudio::stopAllEffects() {
+    if (!impl_->open) {
+        return;
+    }
+    Mix_HaltChannel(-1);
+    std::fill(impl_->channelOwner.begin(), impl_->channelOwner.end(), 0);
+}
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstddef>
+
+#include "engine/render/Image.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+static_assert(sizeof(Vertex) == sizeof(SDL_Vertex));
+static_assert(offsetof(Vertex, position) == offsetof(SDL_Vertex, position));
+static_assert(offsetof(Vertex, color) == offsetof(SDL_Vertex, color));
+static_assert(offsetof(Vertex, texCoord) == offsetof(SDL_Vertex, tex_coord));
+
+namespace {
+
+// SDL frees every texture when its renderer goes, so a texture only frees its own while the
+// renderer that made it is alive.
+class SdlTexture : public Texture {
+  public:
+    SdlTexture(int width, int height, SDL_Texture* texture, std::shared_ptr<bool> alive)
+        : Texture(width, height, texture), alive_(std::move(alive)) {}
+    ~SdlTexture() override {
+        if (*alive_ && handle()) {
+            SDL_DestroyTexture(static_cast<SDL_Texture*>(handle()));
+        }
+    }
+
+  private:
+    std::shared_ptr<bool> alive_;
+};
+
+SDL_Renderer* sdl(void* renderer) {
+    return static_cast<SDL_Renderer*>(renderer);
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(void* sdlRenderer)
+    : renderer_(sdlRenderer), alive_(std::make_shared<bool>(true)) {
+    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    if (Renderer::current() == this) {
+        Renderer::setCurrent(nullptr);
+    }
+    *alive_ = false;
+}
+
+RefPtr<Texture> SdlRenderer::createTexture(const Image& image) {
+    SDL_Texture* texture = nullptr;
+    if (!image.empty()) {
+        texture = SDL_CreateTexture(sdl(renderer_), SDL_PIXELFORMAT_RGBA32,
+                                    SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    }
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, image.data(), image.width() * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    RefPtr<Texture> made(new SdlTexture(image.width(), image.height(), texture, alive_));
+    made->release();
+    return made;
+}
+
+Size SdlRenderer::outputSize() const {
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(sdl(renderer_), &width, &height);
+    return {static_cast<float>(width), static_cast<float>(height)};
+}
+
+void SdlRenderer::beginFrame(Color clearColor) {
+    drawCalls_ = 0;
+    SDL_RenderSetClipRect(sdl(renderer_), nullptr);
+    SDL_SetRenderDrawColor(sdl(renderer_), clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderClear(sdl(renderer_));
+}
+
+void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
+                                const int* indices, int indexCount) {
+    // A texture whose pixels could not be uploaded draws nothing rather than a solid block.
+    if (texture && !texture->handle()) {
+        return;
+    }
+    SDL_Texture* sdlTexture = texture ? static_cast<SDL_Texture*>(texture->handle()) : nullptr;
+    SDL_RenderGeometry(sdl(renderer_), sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices),
+                       vertexCount, indices, indexCount);
+    ++drawCalls_;
+}
+
+void SdlRenderer::setClip(const Rect* pixelRect) {
+    if (!pixelRect) {
+        SDL_RenderSetClipRect(sdl(renderer_), nullptr);
+        return;
+    }
+    int x0 = static_cast<int>(std::floor(pixelRect->origin.x));
+    int y0 = static_cast<int>(std::floor(pixelRect->origin.y));
+    int x1 = static_cast<int>(std::ceil(pixelRect->origin.x + pixelRect->size.width));
+    int y1 = static_cast<int>(std::ceil(pixelRect->origin.y + pixelRect->size.height));
+    SDL_Rect clip{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    SDL_RenderSetClipRect(sdl(renderer_), &clip);
+}
+
+Image SdlRenderer::readPixels() const {
+    Size size = outputSize();
+    Image image(static_cast<int>(size.width), static_cast<int>(size.height));
+    if (image.empty() || SDL_RenderReadPixels(sdl(renderer_), nullptr, SDL_PIXELFORMAT_RGBA32,
+                                              image.data(), image.width() * 4) != 0) {
+        return {};
+    }
+    return image;
+}
+
+void SdlRenderer::endFrame() {
+    lastFrameDrawCalls_ = drawCalls_;
+    if (!captures_.empty()) {
+        std::vector<PendingCapture> finished;
+        finished.swap(captures_);
+        Image frame = readPixels();
+        for (PendingCapture& capture : finished) {
+            capture.done(frame.savePng(capture.path), capture.path);
+        }
+    }
+    SDL_RenderPresent(sdl(renderer_));
+}
+
+void SdlRenderer::captureNextFrame(const std::string& path,
+                                   std::function<void(bool, const std::string&)> done) {
+    captures_.push_back({path, std::move(done)});
+}
+
+void SdlRenderer::copyTexture(const Texture* texture, const Rect& source, const Rect& destination,
+                              double degrees, Color color) {
+    if (!texture || !texture->handle()) {
+        return;
+    }
+    auto* sdlTexture = static_cast<SDL_Texture*>(texture->handle());
+    SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
+    SDL_SetTextureAlphaMod(sdlTexture, color.a);
+    SDL_Rect from{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),
+                  static_cast<int>(source.size.width), static_cast<int>(source.size.height)};
+    SDL_FRect to{destination.origin.x, destination.origin.y, destination.size.width,
+                 destination.size.height};
+    SDL_RenderCopyExF(sdl(renderer_), sdlTexture, &from, &to, degrees, nullptr, SDL_FLIP_NONE);
+    ++drawCalls_;
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/sdl/SdlWindow.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "engine/sdl/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+SDL_Window* window(void* handle) {
+    return static_cast<SDL_Window*>(handle);
+}
+
+SDL_Renderer* createRenderer(SDL_Window* window) {
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer) {
+        std::fprintf(stderr, "warning: no accelerated renderer (%s), drawing in software\n",
+                     SDL_GetError());
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    return renderer;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
+                                           Mode mode) {
+    if (mode == Mode::Offscreen) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    }
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "warning: video cannot start: %s\n", SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (mode == Mode::Offscreen) {
+        flags = SDL_WINDOW_HIDDEN;
+    }
+    SDL_Window* created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!created) {
+        std::fprintf(stderr, "warning: no window: %s\n", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_Renderer* renderer = createRenderer(created);
+    if (!renderer) {
+        std::fprintf(stderr, "warning: no renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(created);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlWindow>(
+        new SdlWindow(created, std::make_unique<SdlRenderer>(renderer), mode));
+}
+
+SdlWindow::SdlWindow(void* window, std::unique_ptr<SdlRenderer> renderer, Mode mode)
+    : window_(window), renderer_(std::move(renderer)), mode_(mode) {}
+
+SdlWindow::~SdlWindow() {
+    void* sdlRenderer = renderer_->sdlRenderer();
+    renderer_.reset();
+    SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer));
+    SDL_DestroyWindow(window(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Size SdlWindow::pixelSize() const {
+    return renderer_->outputSize();
+}
+
+float SdlWindow::pixelRatio() const {
+    int points = 0;
+    int unused = 0;
+    SDL_GetWindowSize(window(window_), &points, &unused);
+    return points > 0 ? pixelSize().width / static_cast<float>(points) : 1.0f;
+}
+
+bool SdlWindow::accelerated() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(static_cast<SDL_Renderer*>(renderer_->sdlRenderer()), &info);
+    return (info.flags & SDL_RENDERER_ACCELERATED) != 0;
+}
+
+std::string SdlWindow::rendererName() const {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(static_cast<SDL_Renderer*>(renderer_->sdlRenderer()), &info);
+    return info.name ? info.name : "";
+}
+
+void SdlWindow::setTitle(const std::string& title) {
+    SDL_SetWindowTitle(window(window_), title.c_str());
+}
+
+}  // namespace engine
