@@ -1,0 +1,361 @@
+#include "app/AppController.h"
+
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <iterator>
+#include <string_view>
+
+#include "app/PersistentStoreHelper.h"
+#include "game/CSVParse.h"
+
+namespace {
+
+constexpr const char* kFirstLaunchKey = "key_first_launch";
+constexpr const char* kUserDidReviewKey = "key_user_did_review";
+constexpr const char* kRankedScoresKey = "key_ranked_scores";
+constexpr int kColorCount = 4;
+
+const char* const kResultTips[] = {
+    "Tips:端の方から特殊ブロックを作ろう",
+    "Tips:100日経過するごとに工具が1つもらえマス",
+    "Tips:12マス以上つなげて特殊ブロックを作ると工具が1つもらえマス",
+    "Tips:10個以上の特殊パネルから制作すると中型ロボットができマス",
+    "Tips:20個以上の特殊パネルから制作すると大型ロボットができマス",
+    "Tips:ロボットは全部で19種類確認していマス",
+    "Tips:31マス以上の部品で制作すると...",
+};
+constexpr int kLastTipIndex = static_cast<int>(std::size(kResultTips)) - 1;
+
+std::string formatKey(const char* pattern, int a) {
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, a);
+    return key;
+}
+
+std::string formatKey(const char* pattern, int a, int b) {
+    char key[64];
+    std::snprintf(key, sizeof key, pattern, a, b);
+    return key;
+}
+
+std::string robotKey(int type, int id) {
+    return formatKey("%d_%d", type, id);
+}
+
+// Reads the stored ranking without building a document: the ranking needs an array of flat
+// objects, so any container below an element ends the parse (the text is then not a ranking).
+// Members of the wrong type keep their defaults; the first occurrence of a member counts.
+class RankingReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RankingReader> {
+  public:
+    explicit RankingReader(std::size_t limit) : limit_(limit) {}
+
+    bool Default() {
+        if (depth_ == 1 && topIsArray_) {
+            beginEntry();
+            current_ = nullptr;
+        }
+        field_ = Field::None;
+        return true;
+    }
+    bool Int(int value) {
+        if (current_ && depth_ == 2) {
+            setInt(value);
+        }
+        return Default();
+    }
+    bool Uint(unsigned value) {
+        if (value <= static_cast<unsigned>(INT_MAX)) {
+            return Int(static_cast<int>(value));
+        }
+        return Default();
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool) {
+        if (current_ && depth_ == 2 && field_ == Field::Rank && !seen_[2]) {
+            current_->rank.assign(text, length);
+            seen_[2] = true;
+        }
+        return Default();
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        std::string_view name(text, length);
+        field_ = name == "score"  ? Field::Score
+                 : name == "time" ? Field::Time
+                 : name == "rank" ? Field::Rank
+                                  : Field::None;
+        return true;
+    }
+    bool StartObject() {
+        ++depth_;
+        if (depth_ == 2 && topIsArray_) {
+            current_ = beginEntry();
+            seen_[0] = seen_[1] = seen_[2] = false;
+            return true;
+        }
+        return admitContainer();
+    }
+    bool EndObject(rapidjson::SizeType) {
+        --depth_;
+        current_ = nullptr;
+        field_ = Field::None;
+        return true;
+    }
+    bool StartArray() {
+        ++depth_;
+        if (depth_ == 1) {
+            topIsArray_ = true;
+            return true;
+        }
+        return admitContainer();
+    }
+    bool EndArray(rapidjson::SizeType) {
+        --depth_;
+        field_ = Field::None;
+        return true;
+    }
+
+    bool topIsArray() const { return topIsArray_; }
+    bool tooDeep() const { return tooDeep_; }
+    std::vector<ScoreModel>& entries() { return entries_; }
+
+  private:
+    enum class Field { None, Score, Time, Rank };
+
+    bool admitContainer() {
+        if (depth_ >= 2 && (topIsArray_ || depth_ > 2)) {
+            tooDeep_ = true;
+            return false;
+        }
+        return true;
+    }
+    ScoreModel* beginEntry() {
+        if (entries_.size() >= limit_) {
+            return nullptr;
+        }
+        entries_.emplace_back();
+        return &entries_.back();
+    }
+    void setInt(int value) {
+        if (field_ == Field::Score && !seen_[0]) {
+            current_->score = value;
+            seen_[0] = true;
+        } else if (field_ == Field::Time && !seen_[1]) {
+            current_->time = value;
+            seen_[1] = true;
+        }
+    }
+
+    std::size_t limit_;
+    int depth_ = 0;
+    bool topIsArray_ = false;
+    bool tooDeep_ = false;
+    Field field_ = Field::None;
+    ScoreModel* current_ = nullptr;
+    bool seen_[3] = {false, false, false};
+    std::vector<ScoreModel> entries_;
+};
+
+}  // namespace
+
+AppController* AppController::getInstance() {
+    static AppController* instance = new AppController();
+    return instance;
+}
+
+void AppController::init() {
+    gameOverCounter = 0;
+    resultTipsIndex = 0;
+    for (int color = 1; color <= kColorCount; ++color) {
+        unlockCenterPart(color, 0);
+        selectedCenterParts[color] = PersistentStoreHelper::getInt(
+            formatKey("key_selected_part_for_color_%d", color).c_str(), 0);
+    }
+    parseRobotsInfo();
+    getRankedScoresFromStorage();
+}
+
+bool AppController::isFirstLaunch() {
+    return PersistentStoreHelper::getBool(kFirstLaunchKey, true);
+}
+
+void AppController::notTheFirstLaunchAnymore() {
+    PersistentStoreHelper::storeBool(kFirstLaunchKey, false);
+}
+
+void AppController::unlockCenterPart(int colorCode, int part) {
+    PersistentStoreHelper::storeBool(
+        formatKey("key_color_%d_part_%d_unlocked", colorCode, part).c_str(), true);
+}
+
+bool AppController::doesCenterPartUnlocked(int colorCode, int part) {
+    return PersistentStoreHelper::getBool(
+        formatKey("key_color_%d_part_%d_unlocked", colorCode, part).c_str(), false);
+}
+
+void AppController::selectColorAndCenterPart(int colorCode, int part) {
+    selectedCenterParts[colorCode] = part;
+    PersistentStoreHelper::storeInt(formatKey("key_selected_part_for_color_%d", colorCode).c_str(),
+                                    part);
+}
+
+int AppController::getSelectedCenterPartWithColorCode(int colorCode) {
+    auto found = selectedCenterParts.find(colorCode);
+    if (found != selectedCenterParts.end()) {
+        return found->second;
+    }
+    int part = PersistentStoreHelper::getInt(
+        formatKey("key_selected_part_for_color_%d", colorCode).c_str(), 0);
+    selectedCenterParts[colorCode] = part;
+    return part;
+}
+
+void AppController::unlockRobot(int type, int id) {
+    PersistentStoreHelper::storeBool(formatKey("key_robotType_%d_id_%d_unlocked", type, id).c_str(),
+                                     true);
+}
+
+bool AppController::doesRobotUnlocked(int type, int id) {
+    return PersistentStoreHelper::getBool(
+        formatKey("key_robotType_%d_id_%d_unlocked", type, id).c_str(), false);
+}
+
+void AppController::parseRobotsInfo() {
+    CSVParse parser(",");
+    robotNames.clear();
+    if (!parser.openFile("robots.csv")) {
+        return;
+    }
+    for (unsigned row = 0; row < parser.table.size(); ++row) {
+        std::string key = std::string(parser.getData(row, 0)) + "_" + parser.getData(row, 1);
+        robotNames[key] = parser.getData(row, 2);
+        robotInfos[key] = parser.getData(row, 3);
+    }
+}
+
+std::string AppController::robotName(int type, int id) const {
+    auto found = robotNames.find(robotKey(type, id));
+    return found != robotNames.end() ? found->second : std::string();
+}
+
+const std::string& AppController::getRobotInfo(int type, int id) const {
+    static const std::string empty;
+    auto found = robotInfos.find(robotKey(type, id));
+    return found != robotInfos.end() ? found->second : empty;
+}
+
+std::string AppController::robotTypeStr(int type) {
+    switch (type) {
+        case 2:
+            return "中型";
+        case 3:
+        case 4:
+            return "大型";
+        default:
+            return "小型";
+    }
+}
+
+int AppController::getRequiredChainSizeToUnlockRobotType(int type) {
+    switch (type) {
+        case 2:
+            return 10;
+        case 3:
+            return 20;
+        case 4:
+            return 31;
+        default:
+            return 1;
+    }
+}
+
+void AppController::storeScore(int score, int time) {
+    ScoreModel entry{score, time, rankForScore(score)};
+    if (rankedScores.empty() || rankedScores.back().score >= score) {
+        rankedScores.push_back(entry);
+    } else {
+        auto place = std::find_if(rankedScores.begin(), rankedScores.end(),
+                                  [score](const ScoreModel& m) { return m.score < score; });
+        rankedScores.insert(place, entry);
+    }
+    while (rankedScores.size() > static_cast<std::size_t>(kMaxRankedScores)) {
+        rankedScores.pop_back();
+    }
+    storeRankedScoresToStorage();
+}
+
+std::string AppController::rankForScore(int score) {
+    if (score <= 12000) {
+        return "D";
+    }
+    if (score <= 50000) {
+        return "C";
+    }
+    if (score <= 100000) {
+        return "B";
+    }
+    if (score <= 300000) {
+        return "A";
+    }
+    return "S";
+}
+
+int AppController::bestScore() const {
+    return rankedScores.empty() ? 0 : rankedScores.front().score;
+}
+
+void AppController::getRankedScoresFromStorage() {
+    std::string text = PersistentStoreHelper::getString(kRankedScoresKey, "");
+    RankingReader handler(kMaxRankedScores);
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(text.c_str());
+    reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+    if (reader.HasParseError() && !handler.tooDeep()) {
+        return;
+    }
+    rankedScores.clear();
+    if (!handler.tooDeep() && handler.topIsArray()) {
+        rankedScores = std::move(handler.entries());
+    }
+}
+
+void AppController::storeRankedScoresToStorage() {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartArray();
+    for (const ScoreModel& entry : rankedScores) {
+        writer.StartObject();
+        writer.Key("score");
+        writer.Int(entry.score);
+        writer.Key("time");
+        writer.Int(entry.time);
+        writer.Key("rank");
+        writer.String(entry.rank.c_str(), static_cast<rapidjson::SizeType>(entry.rank.size()));
+        writer.EndObject();
+    }
+    writer.EndArray();
+    PersistentStoreHelper::storeString(kRankedScoresKey, buffer.GetString());
+}
+
+bool AppController::shouldShowReviewPopup() {
+    if (PersistentStoreHelper::getBool(kUserDidReviewKey, false)) {
+        return false;
+    }
+    return gameOverCounter % 4 == 2;
+}
+
+void AppController::userDidReview() {
+    PersistentStoreHelper::storeBool(kUserDidReviewKey, true);
+}
+
+std::string AppController::getCurrentResultTips() const {
+    int index = resultTipsIndex >= 0 && resultTipsIndex <= kLastTipIndex ? resultTipsIndex : 0;
+    return kResultTips[index];
+}
+
+void AppController::nextResultTips() {
+    resultTipsIndex = resultTipsIndex > kLastTipIndex - 1 ? 0 : resultTipsIndex + 1;
+}

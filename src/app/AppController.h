@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ScoreModel.h"
+
+// The player record for the whole run: the ranking of the best fifteen games with rank letters,
+// centre-part unlocks and choices per colour, robot unlocks, the robots' names and descriptions
+// from robots.csv, the first-launch flag, the in-memory count of finished games that rations
+// prompts, and the rotating result tips. One instance, created on first use, never destroyed;
+// everything persistent goes through PersistentStoreHelper.
+class AppController {
+  public:
+    static constexpr int kMaxRankedScores = 15;
+
+    static AppController* getInstance();
+
+    virtual int getGameOverCounter() const { return gameOverCounter; }
+    virtual void setGameOverCounter(int value) { gameOverCounter = value; }
+    virtual int getResultTipsIndex() const { return resultTipsIndex; }
+    virtual void setResultTipsIndex(int value) { resultTipsIndex = value; }
+
+    void init();
+
+    bool isFirstLaunch();
+    void notTheFirstLaunchAnymore();
+
+    void unlockCenterPart(int colorCode, int part);
+    bool doesCenterPartUnlocked(int colorCode, int part);
+    void selectColorAndCenterPart(int colorCode, int part);
+    // Works before init() too: a colour not yet known is read from the store.
+    int getSelectedCenterPartWithColorCode(int colorCode);
+
+    void unlockRobot(int type, int id);
+    bool doesRobotUnlocked(int type, int id);
+    void parseRobotsInfo();
+    std::string robotName(int type, int id) const;
+    const std::string& getRobotInfo(int type, int id) const;
+    static std::string robotTypeStr(int type);
+    static int getRequiredChainSizeToUnlockRobotType(int type);
+
+    void storeScore(int score, int time);
+    static std::string rankForScore(int score);
+    std::vector<ScoreModel> getRankedScores() const { return rankedScores; }
+    int bestScore() const;
+    void getRankedScoresFromStorage();
+    void storeRankedScoresToStorage();
+
+    void gameOvered() { ++gameOverCounter; }
+    bool shouldShowPelmoInterstitial() const { return gameOverCounter > 1; }
+    bool shouldShowReviewPopup();
+    void userDidReview();
+
+    std::string getCurrentResultTips() const;
+    void nextResultTips();
+
+    int gameOverCounter = 0;
+    int resultTipsIndex = 0;
+    std::vector<ScoreModel> rankedScores;
+    std::map<int, int> selectedCenterParts;
+    std::map<std::string, std::string> robotNames;
+    std::map<std::string, std::string> robotInfos;
+
+  protected:
+    AppController() = default;
+    virtual ~AppController() = default;
+};

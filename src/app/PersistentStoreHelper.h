@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/platform/SettingsStore.h"
+
+// The game's one typed doorway to the settings store: booleans, ints, strings and lists of ints
+// (stored as their decimal forms joined by commas, "4,-2,10"). Every call goes to the shared
+// store and is on disk when it returns; `batch()` groups writes that must land together.
+class PersistentStoreHelper {
+  public:
+    static void storeBool(const char* key, bool value);
+    static bool getBool(const char* key, bool defaultValue);
+    static void storeInt(const char* key, int value);
+    static int getInt(const char* key, int defaultValue);
+    static void storeString(const char* key, std::string value);
+    static std::string getString(const char* key, std::string defaultValue);
+    static void storeIntVector(const char* key, std::vector<int> value);
+    // The default when the stored text has no pieces; a piece that is not a number reads 0.
+    static std::vector<int> getIntVector(const char* key, std::vector<int> defaultValue);
+    static void deleteValueForKey(const char* key);
+
+    // While the returned scope lives, writes join one transaction: all of them survive a crash,
+    // or none.
+    [[nodiscard]] static engine::SettingsStore::Batch batch();
+};

@@ -1,0 +1,137 @@
+#include "app/Utils.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <random>
+
+namespace {
+
+// Where the 32-bit draws come from. Empty: a fresh generator per draw, seeded by the system.
+struct RandomSource {
+    std::optional<std::mt19937> seeded;
+    std::function<std::uint32_t()> custom;
+};
+
+RandomSource& randomSource() {
+    static RandomSource source;
+    return source;
+}
+
+// A uniform random bit generator over whichever source is active, so that the standard
+// distributions can draw from it.
+struct ActiveGenerator {
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return std::numeric_limits<result_type>::max(); }
+
+    result_type operator()() {
+        RandomSource& source = randomSource();
+        if (source.custom) {
+            return source.custom();
+        }
+        if (source.seeded) {
+            return static_cast<result_type>((*source.seeded)());
+        }
+        if (!fresh) {
+            std::random_device device("/dev/urandom");
+            fresh.emplace(device());
+        }
+        return static_cast<result_type>((*fresh)());
+    }
+
+    std::optional<std::mt19937> fresh;
+};
+
+}  // namespace
+
+float Utils::rand(float a, float b) {
+    ActiveGenerator generator;
+    // The top 24 bits scaled by 2^-24 are exact in single precision and stay below 1; scaling
+    // all 32 bits by 2^-32 would round the largest draws up to 1.0 and give b.
+    float unit = static_cast<float>(generator() >> 8) * 0x1p-24f;
+    float value = a + (b - a) * unit;
+    if (a < b && value >= b) {
+        value = std::nextafter(b, a);
+    }
+    return value;
+}
+
+int Utils::randInt(int a, int b) {
+    ActiveGenerator generator;
+    std::uniform_int_distribution<int> distribution(a, b);
+    return distribution(generator);
+}
+
+void Utils::seedRandom(std::uint32_t seed) {
+    RandomSource& source = randomSource();
+    source.custom = nullptr;
+    source.seeded.emplace(seed);
+}
+
+void Utils::setRandomSource(std::function<std::uint32_t()> source) {
+    randomSource().custom = std::move(source);
+}
+
+void Utils::useSystemRandom() {
+    RandomSource& source = randomSource();
+    source.custom = nullptr;
+    source.seeded.reset();
+}
+
+int Utils::convertMatrixIndexToVectorIndex(Point position, Point size) {
+    return static_cast<int>(position.x * size.y + position.y);
+}
+
+Point Utils::convertVectorIndexToMatrixIndex(int index, Point size) {
+    int n = static_cast<int>(size.x);
+    return Point(static_cast<float>(index / n), static_cast<float>(index % n));
+}
+
+bool Utils::isValidVectorIndex(int index, int count) {
+    return index >= 0 && index < count;
+}
+
+Point Utils::getIndexCoordinateOfPointOnRect(Point point, engine::Rect rect, float step) {
+    float row = std::floor((rect.origin.y + rect.size.height - point.y) / step);
+    float column = std::floor((point.x - rect.origin.x) / step);
+    return Point(row, column);
+}
+
+std::vector<std::string> Utils::split(const std::string& text, char delimiter,
+                                      std::vector<std::string>& items) {
+    std::istringstream stream(text);
+    std::string item;
+    while (std::getline(stream, item, delimiter)) {
+        items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<std::string> Utils::split(const std::string& text, char delimiter) {
+    std::vector<std::string> items;
+    return split(text, delimiter, items);
+}
+
+Point Utils::linearEquation(Point p1, Point p2) {
+    float slope = (p2.y - p1.y) / (p2.x - p1.x);
+    return Point(slope, p1.y - p1.x * slope);
+}
+
+Point Utils::vectorDirection(Point from, Point to) {
+    return to - from;
+}
+
+float Utils::getAngleBetweenVectors(Point a, Point b) {
+    auto normalised = [](Point v) {
+        float length = std::sqrt(v.x * v.x + v.y * v.y);
+        return length < 1e-6f ? v : v / length;
+    };
+    Point na = normalised(a);
+    Point nb = normalised(b);
+    float angle = std::atan2(na.x * nb.y - na.y * nb.x, na.x * nb.x + na.y * nb.y);
+    if (std::fabs(angle) < std::numeric_limits<float>::epsilon()) {
+        return 0.0f;
+    }
+    return angle * 57.29578f;
+}

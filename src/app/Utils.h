@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "game/Point.h"
+
+// Static helpers shared by the rules and the screens: random numbers, board index conversions,
+// text splitting and joining, and small geometry used by animations. No state of its own apart
+// from the random source, which is process-wide.
+class Utils {
+  public:
+    // A uniform float in [a, b): never b itself, even for the largest draws.
+    static float rand(float a, float b);
+    // A uniform integer in [a, b], both ends included.
+    static int randInt(int a, int b);
+
+    // By default every draw seeds a fresh MT19937 from "/dev/urandom". A seed switches to one
+    // process-wide MT19937 so that a run can be repeated; a source function replaces the 32-bit
+    // draws outright (tests).
+    static void seedRandom(std::uint32_t seed);
+    static void setRandomSource(std::function<std::uint32_t()> source);
+    static void useSystemRandom();
+
+    // Board cells: index = row * columns + column. `size` is (rows, columns).
+    static int convertMatrixIndexToVectorIndex(Point position, Point size);
+    static Point convertVectorIndexToMatrixIndex(int index, Point size);
+    static bool isValidVectorIndex(int index, int count);
+    // The board cell (row from the top edge, column from the left edge) under a screen
+    // position, for a board drawn in `rect` with cells of step x step. No range check: a point
+    // left of the rectangle answers column -1.
+    static Point getIndexCoordinateOfPointOnRect(Point point, engine::Rect rect, float step);
+
+    // Pieces between delimiters, appended to `items`: "1,,2" gives 1, "", 2; a trailing
+    // delimiter adds nothing ("1,2," gives 1, 2) and empty text gives no pieces.
+    static std::vector<std::string> split(const std::string& text, char delimiter,
+                                          std::vector<std::string>& items);
+    static std::vector<std::string> split(const std::string& text, char delimiter);
+
+    template <typename Iterator>
+    static std::string join(Iterator begin, Iterator end, const std::string& separator) {
+        std::ostringstream out;
+        for (Iterator it = begin; it != end; ++it) {
+            if (it != begin) {
+                out << separator;
+            }
+            out << *it;
+        }
+        return out.str();
+    }
+
+    // (slope, intercept) of the line through p1 and p2.
+    static Point linearEquation(Point p1, Point p2);
+    static Point vectorDirection(Point from, Point to);
+    // Signed angle in degrees from a to b, counter-clockwise positive.
+    static float getAngleBetweenVectors(Point a, Point b);
+};

@@ -1,0 +1,156 @@
+#include "engine/platform/Files.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+bool isDirectory(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(path, error);
+}
+
+bool pathExists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(path, error);
+}
+
+fs::path executableDirectory() {
+    std::error_code error;
+    fs::path exe = fs::read_symlink("/proc/self/exe", error);
+    return error ? fs::current_path(error) : exe.parent_path();
+}
+
+std::string defaultAssetRoot() {
+    std::string fromEnvironment = environment("QUORVEL_ASSETS");
+    if (!fromEnvironment.empty()) {
+        return fromEnvironment;
+    }
+#ifdef QUORVEL_DEFAULT_ASSET_ROOT
+    if (isDirectory(QUORVEL_DEFAULT_ASSET_ROOT)) {
+        return QUORVEL_DEFAULT_ASSET_ROOT;
+    }
+#endif
+#ifdef QUORVEL_INSTALL_ASSET_DIR
+    const char* installDir = QUORVEL_INSTALL_ASSET_DIR;
+#else
+    const char* installDir = "share/quorvel";
+#endif
+    return (executableDirectory().parent_path() / installDir).lexically_normal().string();
+}
+
+std::string defaultWritableDirectory() {
+    std::string fromEnvironment = environment("QUORVEL_DATA_DIR");
+    if (!fromEnvironment.empty()) {
+        return fromEnvironment;
+    }
+    std::string xdg = environment("XDG_DATA_HOME");
+    if (!xdg.empty()) {
+        return (fs::path(xdg) / "quorvel").string();
+    }
+    std::string home = environment("HOME");
+    if (home.empty()) {
+        home = ".";
+    }
+    return (fs::path(home) / ".local" / "share" / "quorvel").string();
+}
+
+// A relative name may not climb out of the folder it is looked up in: "../x" and "a/../../x"
+// are simply not found, even when such a file exists.
+bool climbsOut(const fs::path& relative) {
+    for (const fs::path& part : relative) {
+        if (part == "..") {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+Files& Files::shared() {
+    static Files instance;
+    return instance;
+}
+
+void Files::setAssetRoot(const std::string& directory) {
+    assetRoot_ = directory;
+}
+
+const std::string& Files::assetRoot() {
+    if (!assetRoot_) {
+        assetRoot_ = defaultAssetRoot();
+    }
+    return *assetRoot_;
+}
+
+void Files::setWritableDirectory(const std::string& directory) {
+    writableDirectory_ = directory;
+}
+
+const std::string& Files::writableDirectory() {
+    if (!writableDirectory_) {
+        writableDirectory_ = defaultWritableDirectory();
+    }
+    if (!isDirectory(*writableDirectory_)) {
+        std::error_code error;
+        fs::create_directories(*writableDirectory_, error);
+    }
+    return *writableDirectory_;
+}
+
+void Files::setSearchPaths(const std::vector<std::string>& paths) {
+    searchPaths_ = paths;
+}
+
+std::string Files::fullPath(const std::string& name) {
+    if (name.empty()) {
+        return {};
+    }
+    fs::path path(name);
+    if (path.is_absolute()) {
+        return pathExists(path) ? name : std::string();
+    }
+    if (climbsOut(path)) {
+        return {};
+    }
+    fs::path root(assetRoot());
+    for (const std::string& folder : searchPaths_) {
+        fs::path candidate = root / folder / path;
+        if (pathExists(candidate)) {
+            return candidate.string();
+        }
+    }
+    fs::path candidate = root / path;
+    return pathExists(candidate) ? candidate.string() : std::string();
+}
+
+std::optional<std::string> Files::readAll(const std::string& name) {
+    std::string path = fullPath(name);
+    if (path.empty() || isDirectory(path)) {
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return std::nullopt;
+    }
+    std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return contents;
+}
+
+}  // namespace engine
