@@ -1,0 +1,156 @@
+#include "app/SoundController.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "app/PersistentStoreHelper.h"
+#include "engine/audio/SilentAudio.h"
+
+namespace {
+
+constexpr const char* kSoundEnabledKey = "sound_enabled";
+
+std::string trackName(int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "bg_music_%d.mp3", number);
+    return name;
+}
+
+}  // namespace
+
+SoundController* SoundController::getInstance() {
+    static SoundController* instance = new SoundController();
+    instance->readSwitch();
+    return instance;
+}
+
+SoundController::SoundController() : audio_(std::make_shared<engine::SilentAudio>()) {
+    readSwitch();
+}
+
+void SoundController::setAudioEngine(std::shared_ptr<engine::AudioEngine> audio) {
+    audio_ = audio ? std::move(audio) : std::make_shared<engine::SilentAudio>();
+}
+
+void SoundController::readSwitch() {
+    soundEnabled_ = PersistentStoreHelper::getBool(kSoundEnabledKey, true);
+}
+
+void SoundController::toggleSoundEnabled() {
+    soundEnabled_ = !soundEnabled_;
+    PersistentStoreHelper::storeBool(kSoundEnabledKey, soundEnabled_);
+    if (soundEnabled_) {
+        playMainBGM();
+    } else {
+        stopMusicAndForget();
+    }
+}
+
+void SoundController::playMainBGM() {
+    startTrack();
+}
+
+void SoundController::changeBgMusic() {
+    trackNumber_ = trackNumber_ == 1 ? 2 : 1;
+    startTrack();
+}
+
+void SoundController::startTrack() {
+    if (!soundEnabled_) {
+        audio_->stopAllEffects();
+        stopMusicAndForget();
+        return;
+    }
+    const std::string name = trackName(trackNumber_);
+    if (name == currentTrack_) {
+        return;
+    }
+    audio_->playMusic(name, true);
+    currentTrack_ = name;
+}
+
+void SoundController::stopMusicAndForget() {
+    audio_->stopMusic(false);
+    currentTrack_.clear();
+}
+
+void SoundController::pauseBackgroundMusic() {
+    audio_->pauseMusic();
+}
+
+void SoundController::resumeBackgroundMusic() {
+    audio_->resumeMusic();
+}
+
+unsigned SoundController::playSoundEffect(const std::string& file, bool loop) {
+    if (!soundEnabled_) {
+        return kNoEffect;
+    }
+    return audio_->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundController::stopAllSoundEffect() {
+    audio_->stopAllEffects();
+}
+
+void SoundController::playShapePlacedSound() {
+    playSoundEffect("shape_placed.mp3", false);
+}
+void SoundController::playShapeColorSwapSound() {
+    playSoundEffect("shape_placed.mp3", false);
+}
+void SoundController::playBlockMerging() {
+    playSoundEffect("blocks_merging.mp3", false);
+}
+void SoundController::playSuperBlockDidAppear() {
+    playSoundEffect("super_block_appear.mp3", false);
+}
+void SoundController::playBuildingRobotPopup() {
+    playSoundEffect("robot_building_popup.mp3", false);
+}
+void SoundController::playSmallRobotReleased() {
+    playSoundEffect("small_robot_release.mp3", false);
+}
+void SoundController::playMedRobotReleased() {
+    playSoundEffect("medium_robot_release.mp3", false);
+}
+void SoundController::playBigRobotReleased() {
+    playSoundEffect("big_robot_release.mp3", false);
+}
+void SoundController::playBonusTorchBlock() {
+    playSoundEffect("torch_block_bonus.mp3", false);
+}
+void SoundController::playTorchBlockRunsOut() {
+    playSoundEffect("torch_block_run_out.mp3", false);
+}
+void SoundController::playGameOver() {
+    playSoundEffect("game_over.mp3", false);
+}
+
+void SoundController::playGearRotating() {
+    startLoop("blocks_rotating.mp3", gearLoopId_);
+}
+void SoundController::stopGearRotatingSound() {
+    stopLoop(gearLoopId_);
+}
+void SoundController::playBuildingRobot() {
+    startLoop("robot_building.mp3", buildingLoopId_);
+}
+void SoundController::stopBuildingRobotSound() {
+    stopLoop(buildingLoopId_);
+}
+
+void SoundController::startLoop(const std::string& file, int& loopId) {
+    if (loopId != -1 || !soundEnabled_) {
+        return;
+    }
+    loopId = static_cast<int>(playSoundEffect(file, true));
+}
+
+void SoundController::stopLoop(int& loopId) {
+    if (loopId == -1) {
+        return;
+    }
+    audio_->stopEffect(static_cast<unsigned>(loopId));
+    loopId = -1;
+}

@@ -1,0 +1,28 @@
+// Utils: the host's screen measures in scene units.
+
+#include "app/Utils.h"
+#include "app/VisibleRect.h"
+#include "engine/platform/HostCalls.h"
+#include "platform/HostClasses.h"
+
+float Utils::getScreenScale() {
+    return engine::HostCalls::callStaticFloat(HostClasses::kActivity, HostClasses::kGetDensity,
+                                              HostClasses::kGetDensitySignature)
+        .value_or(1.0f);
+}
+
+// length x visible / (pixels / d) / d reduces to length x visible / pixels, so the density
+// cancels out; a host that reports no screen size (0 pixels) gives 0 rather than a division by
+// zero.
+float Utils::convertToOpenGLPoint(float length, Orientation orientation) {
+    const bool horizontal = orientation == Orientation::Horizontal;
+    const char* method = horizontal ? HostClasses::kGetScreenWidth : HostClasses::kGetScreenHeight;
+    const int pixels = engine::HostCalls::callStaticInt(HostClasses::kActivity, method,
+                                                        HostClasses::kScreenSizeSignature)
+                           .value_or(0);
+    if (pixels == 0) {
+        return 0.0f;
+    }
+    const float visible = horizontal ? VisibleRect::width() : VisibleRect::height();
+    return length * visible / static_cast<float>(pixels);
+}

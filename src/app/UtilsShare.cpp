@@ -1,0 +1,5 @@
+// Utils: sharing a screenshot and the review request.
+
+#include "app/Utils.h"
+
+void Utils::requestToReview() {}

@@ -1,0 +1,32 @@
+// The native side of the host activity: what the JVM calls when it loads the native core, and
+// the two share callbacks the host activity declares as native methods.
+
+#include <jni.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/platform/HostCalls.h"
+#include "platform/TwitterHelper.h"
+#include "platform/jni/JniHostBackend.h"
+
+extern "C" {
+
+JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
+    engine::HostCalls::setBackend(std::make_shared<JniHostBackend>(vm));
+    std::fprintf(stderr, "D/main: native core loaded\n");
+    return JNI_VERSION_1_6;
+}
+
+// The host may call these on any thread; TwitterHelper queues the event for the main thread.
+JNIEXPORT void JNICALL Java_org_quorvel_app_QuorvelActivity_onShareTwitterSuccessfully(JNIEnv*,
+                                                                                       jobject) {
+    TwitterHelper::shareDidFinish(true);
+}
+
+JNIEXPORT void JNICALL Java_org_quorvel_app_QuorvelActivity_onShareTwitterCanceled(JNIEnv*,
+                                                                                   jobject) {
+    TwitterHelper::shareDidFinish(false);
+}
+
+}  // extern "C"
