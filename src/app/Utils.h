@@ -58,4 +58,17 @@ class Utils {
     static Point vectorDirection(Point from, Point to);
     // Signed angle in degrees from a to b, counter-clockwise positive.
     static float getAngleBetweenVectors(Point a, Point b);
+
+    // Screen measures, sharing and review (defined with the screen helpers).
+    enum class Orientation { Horizontal = 0, Vertical = 1 };
+    // The host's screen density; 1.0 when the host cannot tell.
+    static float getScreenScale();
+    // A length in screen pixels as scene units along the width or the height; 0 when the host
+    // reports no screen size.
+    static float convertToOpenGLPoint(float length, Orientation orientation);
+    // Captures the next frame to "captured.png" in the writable directory and shares it with
+    // the promotional text (text only when the capture fails).
+    static void requestToShare();
+    // The store review request: deliberately does nothing.
+    static void requestToReview();
 };
