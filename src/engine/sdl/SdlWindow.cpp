@@ -32,7 +32,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    // Video stays up once started: windows come and go (tests open many), the GL driver and the
+    // display connection are loaded once per process.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "warning: video cannot start: %s\n", SDL_GetError());
         return nullptr;
     }
@@ -44,14 +46,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
                                            SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!created) {
         std::fprintf(stderr, "warning: no window: %s\n", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_Renderer* renderer = createRenderer(created);
     if (!renderer) {
         std::fprintf(stderr, "warning: no renderer: %s\n", SDL_GetError());
         SDL_DestroyWindow(created);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     return std::unique_ptr<SdlWindow>(
@@ -66,7 +66,6 @@ SdlWindow::~SdlWindow() {
     renderer_.reset();
     SDL_DestroyRenderer(static_cast<SDL_Renderer*>(sdlRenderer));
     SDL_DestroyWindow(window(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 Size SdlWindow::pixelSize() const {

@@ -22,17 +22,19 @@ namespace engine {
 
 namespace {
 
-// A face that can draw Japanese, asked of fontconfig once.
+// A face that can draw Japanese, asked of fontconfig once. A private configuration is loaded
+// and freed again, so the lookup leaves nothing of fontconfig behind.
 std::string findFallbackFace() {
     std::string file;
-    if (!FcInit()) {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) {
         return file;
     }
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcChar8* path = nullptr;
     if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
         file = reinterpret_cast<const char*>(path);
@@ -41,6 +43,7 @@ std::string findFallbackFace() {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return file;
 }
 

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Atlases written to a folder of their own and loaded by absolute path, with a null renderer
+// current (the picture is still read from disk, so a missing or broken picture shows).
+class SpriteFrameCacheTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / "sprite-frame-cache";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        Renderer::setCurrent(&renderer);
+        ASSERT_TRUE(Image(64, 32, Color(255, 0, 0)).savePng((dir / "sheet.png").string()));
+    }
+    void TearDown() override { Renderer::setCurrent(nullptr); }
+
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream((dir / name).string()) << text;
+        return (dir / name).string();
+    }
+
+    std::string atlas(const std::string& texture, const std::string& frameName) {
+        return "<plist><dict><key>frames</key><dict><key>" + frameName +
+               "</key><dict><key>frame</key><string>{{0,0},{16,16}}</string></dict></dict>"
+               "<key>metadata</key><dict><key>textureFileName</key><string>" +
+               texture + "</string></dict></dict></plist>";
+    }
+
+    fs::path dir;
+    NullRenderer renderer;
+    SpriteFrameCache& cache = SpriteFrameCache::shared();
+};
+
+TEST_F(SpriteFrameCacheTest, AddsFramesWithTheirTextureAndRemovesThemByFile) {
+    std::string file = write("one.plist", atlas("sheet.png", "one_block.png"));
+    ASSERT_TRUE(cache.addFramesFromFile(file));
+    SpriteFrame* frame = cache.frame("one_block.png");
+    ASSERT_TRUE(frame);
+    ASSERT_TRUE(frame->texture());
+    EXPECT_EQ(frame->texture()->width(), 64);
+    EXPECT_EQ(frame->rect(), Rect(0, 0, 16, 16));
+    // Loading the same file again is a no-op that succeeds.
+    EXPECT_TRUE(cache.addFramesFromFile(file));
+
+    RefPtr<SpriteFrame> kept = frame;
+    cache.removeFramesFromFile(file);
+    EXPECT_FALSE(cache.hasFrame("one_block.png"));
+    EXPECT_EQ(kept->texture()->height(), 32) << "a frame held elsewhere outlives its removal";
+}
+
+TEST_F(SpriteFrameCacheTest, BadAtlasesAddNothing) {
+    write("broken.png", "not a png");
+    const std::pair<const char*, std::string> cases[] = {
+        {"missing file", (dir / "absent.plist").string()},
+        {"malformed", write("bad.plist", "<plist><dict><key>frames</key>")},
+        {"missing picture", write("nopic.plist", atlas("absent.png", "a.png"))},
+        {"broken picture", write("broken.plist", atlas("broken.png", "b.png"))},
+    };
+    for (const auto& [name, file] : cases) {
+        EXPECT_FALSE(cache.addFramesFromFile(file)) << name;
+    }
+    EXPECT_FALSE(cache.hasFrame("a.png"));
+    EXPECT_FALSE(cache.hasFrame("b.png"));
+}
+
+TEST_F(SpriteFrameCacheTest, MissingFrameIsNullAndWarnedOnce) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(cache.frame("nowhere.png"), nullptr);
+    EXPECT_EQ(cache.frame("nowhere.png"), nullptr);
+    EXPECT_EQ(cache.frame("elsewhere.png"), nullptr);
+    std::string warnings = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2) << warnings;
+}
+
+TEST_F(SpriteFrameCacheTest, ChangingRendererEmptiesTheCaches) {
+    ASSERT_TRUE(cache.addFramesFromFile(write("two.plist", atlas("sheet.png", "two.png"))));
+    EXPECT_GT(TextureCache::shared().size(), 0u);
+    NullRenderer other;
+    Renderer::setCurrent(&other);
+    EXPECT_FALSE(cache.hasFrame("two.png"));
+    EXPECT_EQ(TextureCache::shared().size(), 0u);
+}
+
+}  // namespace
+}  // namespace engine
