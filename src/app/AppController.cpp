@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 
+#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -308,25 +309,39 @@ int AppController::bestScore() const {
 }
 
 void AppController::getRankedScoresFromStorage() {
-    std::string text = PersistentStoreHelper::getString(kRankedScoresKey, "");
-    RankingReader handler(kMaxRankedScores);
-    rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());
-    reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
-    if (reader.HasParseError() && !handler.tooDeep()) {
-        return;
-    }
-    rankedScores.clear();
-    if (!handler.tooDeep() && handler.topIsArray()) {
-        rankedScores = std::move(handler.entries());
+    std::optional<std::vector<ScoreModel>> entries =
+        readRankingRecord(PersistentStoreHelper::getString(kRankedScoresKey, ""));
+    if (entries) {
+        rankedScores = std::move(*entries);
     }
 }
 
 void AppController::storeRankedScoresToStorage() {
+    PersistentStoreHelper::storeString(kRankedScoresKey, writeRankingRecord(rankedScores));
+}
+
+std::optional<std::vector<ScoreModel>> AppController::readRankingRecord(const std::string& text) {
+    RankingReader handler(kMaxRankedScores);
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+    if (handler.tooDeep()) {
+        return std::vector<ScoreModel>();
+    }
+    if (reader.HasParseError()) {
+        return std::nullopt;
+    }
+    if (!handler.topIsArray()) {
+        return std::vector<ScoreModel>();
+    }
+    return std::move(handler.entries());
+}
+
+std::string AppController::writeRankingRecord(const std::vector<ScoreModel>& entries) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartArray();
-    for (const ScoreModel& entry : rankedScores) {
+    for (const ScoreModel& entry : entries) {
         writer.StartObject();
         writer.Key("score");
         writer.Int(entry.score);
@@ -337,7 +352,7 @@ void AppController::storeRankedScoresToStorage() {
         writer.EndObject();
     }
     writer.EndArray();
-    PersistentStoreHelper::storeString(kRankedScoresKey, buffer.GetString());
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 bool AppController::shouldShowReviewPopup() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ class AppController {
     int bestScore() const;
     void getRankedScoresFromStorage();
     void storeRankedScoresToStorage();
+    // The ranking in a stored record, at most 15 entries in stored order; empty for JSON that is
+    // not a ranking (not an array, or nested deeper than one), nothing for text that is not JSON.
+    static std::optional<std::vector<ScoreModel>> readRankingRecord(const std::string& text);
+    static std::string writeRankingRecord(const std::vector<ScoreModel>& entries);
 
     void gameOvered() { ++gameOverCounter; }
     bool shouldShowPelmoInterstitial() const { return gameOverCounter > 1; }

@@ -83,8 +83,10 @@ SettingsStore::SettingsStore(const std::string& directory) {
     std::string file = (fs::path(directory) / kFileName).string();
     OpenResult result = openAt(file);
     if (result == OpenResult::Damaged) {
-        close();
+        // Renamed while still open: closing the last connection deletes the "-wal" and "-shm"
+        // files by name, and the log may be what a later look at the damage needs.
         moveAside(file);
+        close();
         result = openAt(file);
     }
     if (result != OpenResult::Ok) {
