@@ -47,14 +47,6 @@ std::optional<Image> Image::load(const std::string& path) {
     return fromSurface(IMG_Load(path.c_str()));
 }
 
-std::optional<Image> Image::loadFromMemory(const std::string& bytes) {
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!stream) {
-        return std::nullopt;
-    }
-    return fromSurface(IMG_Load_RW(stream, 1));
-}
-
 bool Image::savePng(const std::string& path) const {
     if (empty()) {
         return false;

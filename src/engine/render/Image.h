@@ -19,7 +19,6 @@ class Image {
 
     // Any format SDL2_image reads (PNG above all); nothing when the file is missing or unreadable.
     static std::optional<Image> load(const std::string& path);
-    static std::optional<Image> loadFromMemory(const std::string& bytes);
     // Writes a PNG file; false when it cannot be written or the image is empty.
     bool savePng(const std::string& path) const;
 

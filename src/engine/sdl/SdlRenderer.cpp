@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -21,17 +22,46 @@ namespace {
 // renderer that made it is alive.
 class SdlTexture : public Texture {
   public:
-    SdlTexture(int width, int height, SDL_Texture* texture, std::shared_ptr<bool> alive)
-        : Texture(width, height, texture), alive_(std::move(alive)) {}
+    SdlTexture(int width, int height, SDL_Texture* texture, bool opaque,
+               std::shared_ptr<bool> alive)
+        : Texture(width, height, texture), opaque_(opaque), alive_(std::move(alive)) {}
     ~SdlTexture() override {
         if (*alive_ && handle()) {
             SDL_DestroyTexture(static_cast<SDL_Texture*>(handle()));
         }
     }
 
+    bool opaque() const { return opaque_; }
+    // Blending costs a read of every covered pixel; an opaque picture drawn fully opaque needs
+    // none. Switched only when it changes.
+    void blendFor(const Vertex* vertices, int count) {
+        setBlending(!opaque_ || std::any_of(vertices, vertices + count,
+                                            [](const Vertex& v) { return v.color.a != 255; }));
+    }
+    void setBlending(bool blend) {
+        if (blend != blending_) {
+            blending_ = blend;
+            SDL_SetTextureBlendMode(static_cast<SDL_Texture*>(handle()),
+                                    blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        }
+    }
+
   private:
+    bool opaque_;
+    bool blending_ = true;
     std::shared_ptr<bool> alive_;
 };
+
+bool isOpaque(const Image& image) {
+    const std::uint8_t* p = image.data();
+    std::size_t bytes = static_cast<std::size_t>(image.width()) * image.height() * 4;
+    for (std::size_t i = 3; i < bytes; i += 4) {
+        if (p[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
 
 SDL_Renderer* sdl(void* renderer) {
     return static_cast<SDL_Renderer*>(renderer);
@@ -62,7 +92,8 @@ RefPtr<Texture> SdlRenderer::createTexture(const Image& image) {
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
-    RefPtr<Texture> made(new SdlTexture(image.width(), image.height(), texture, alive_));
+    RefPtr<Texture> made(
+        new SdlTexture(image.width(), image.height(), texture, isOpaque(image), alive_));
     made->release();
     return made;
 }
@@ -87,7 +118,13 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
     if (texture && !texture->handle()) {
         return;
     }
-    SDL_Texture* sdlTexture = texture ? static_cast<SDL_Texture*>(texture->handle()) : nullptr;
+    SDL_Texture* sdlTexture = nullptr;
+    if (texture) {
+        // Every texture here was made by createTexture.
+        auto* own = static_cast<SdlTexture*>(const_cast<Texture*>(texture));
+        own->blendFor(vertices, vertexCount);
+        sdlTexture = static_cast<SDL_Texture*>(own->handle());
+    }
     SDL_RenderGeometry(sdl(renderer_), sdlTexture, reinterpret_cast<const SDL_Vertex*>(vertices),
                        vertexCount, indices, indexCount);
     ++drawCalls_;
@@ -139,6 +176,8 @@ void SdlRenderer::copyTexture(const Texture* texture, const Rect& source, const 
     if (!texture || !texture->handle()) {
         return;
     }
+    auto* own = static_cast<SdlTexture*>(const_cast<Texture*>(texture));
+    own->setBlending(true);
     auto* sdlTexture = static_cast<SDL_Texture*>(texture->handle());
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(sdlTexture, color.a);

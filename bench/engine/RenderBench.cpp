@@ -1,0 +1,135 @@
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "AllocationCounter.h"
+#include "BusyScene.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/View.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace {
+
+using namespace engine;
+
+const Size kFrame(750, 1334);
+
+// Opened once and kept: the GL driver loads once per process.
+SdlWindow* window() {
+    static SdlWindow* opened =
+        SdlWindow::open("bench", 750, 1334, SdlWindow::Mode::Offscreen).release();
+    return opened;
+}
+
+// Waits until the GPU (or the software rasteriser) has finished the frame, so the time
+// measured is the drawing and not only the queuing of commands.
+void finishDrawing(SdlRenderer& renderer) {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(static_cast<SDL_Renderer*>(renderer.sdlRenderer()), &one,
+                         SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+void reportAllocations(benchmark::State& state, std::size_t before) {
+    state.counters["allocations/frame"] = static_cast<double>(bench::allocationCount() - before) /
+                                          static_cast<double>(state.iterations());
+}
+
+void BM_BusyFrameBatched(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    SdlRenderer& renderer = window()->renderer();
+    Renderer::setCurrent(&renderer);
+    View view(kFrame, kFrame, ResolutionPolicy::KeepWidth);
+    RenderQueue queue(renderer, view);
+    bench::BusyScene scene;
+    int drawCalls = 0;
+    std::size_t before = 0;
+    for (int warm = 0; warm < 3; ++warm) {
+        renderer.beginFrame(Color(0, 0, 0));
+        queue.beginFrame();
+        scene.draw(queue);
+        queue.flush();
+        renderer.endFrame();
+    }
+    before = bench::allocationCount();
+    for (auto _ : state) {
+        renderer.beginFrame(Color(0, 0, 0));
+        queue.beginFrame();
+        scene.step();
+        scene.draw(queue);
+        queue.flush();
+        finishDrawing(renderer);
+        renderer.endFrame();
+        drawCalls = queue.drawCalls();
+    }
+    reportAllocations(state, before);
+    state.counters["draw calls/frame"] = drawCalls;
+    state.counters["pictures/frame"] = scene.pictures();
+    state.SetLabel(window()->rendererName());
+    Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_BusyFrameBatched)->Unit(benchmark::kMillisecond);
+
+void BM_BusyFrameCopyEachBaseline(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    SdlRenderer& renderer = window()->renderer();
+    Renderer::setCurrent(&renderer);
+    bench::BusyScene scene;
+    for (auto _ : state) {
+        renderer.beginFrame(Color(0, 0, 0));
+        scene.step();
+        scene.copyEach(renderer);
+        finishDrawing(renderer);
+        renderer.endFrame();
+    }
+    state.counters["draw calls/frame"] = renderer.drawCallsLastFrame();
+    state.SetLabel(window()->rendererName());
+    Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_BusyFrameCopyEachBaseline)->Unit(benchmark::kMillisecond);
+
+// The CPU side alone: transforms, vertices and batching, with a renderer that draws nothing.
+void BM_BusyFrameNullRenderer(benchmark::State& state) {
+    NullRenderer renderer(kFrame);
+    Renderer::setCurrent(&renderer);
+    View view(kFrame, kFrame, ResolutionPolicy::KeepWidth);
+    RenderQueue queue(renderer, view);
+    bench::BusyScene scene;
+    renderer.beginFrame(Color());
+    queue.beginFrame();
+    scene.draw(queue);
+    queue.flush();
+    renderer.endFrame();
+    std::size_t before = bench::allocationCount();
+    for (auto _ : state) {
+        renderer.beginFrame(Color());
+        queue.beginFrame();
+        scene.step();
+        scene.draw(queue);
+        queue.flush();
+        renderer.endFrame();
+    }
+    reportAllocations(state, before);
+    state.counters["draw calls/frame"] = queue.drawCalls();
+    Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_BusyFrameNullRenderer)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
