@@ -19,14 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A 200 x 200 offscreen window showing a 100 x 100 scene (two pixels per unit). Pixels are
-// probed in the frame read back before it is presented.
-class SdlRenderingTest : public ::testing::Test {
+// A 200 x 200 offscreen window showing a 100 x 100 scene (two pixels per unit), drawn by the
+// accelerated renderer and by the software fallback through the same code. Pixels are probed in
+// the frame read back before it is presented.
+class SdlRenderingTest : public ::testing::TestWithParam<testing::Drawing> {
   protected:
     void SetUp() override {
-        window = testing::offscreenWindow();
+        window = testing::offscreenWindow(GetParam());
         ASSERT_TRUE(window) << "no offscreen renderer";
         ASSERT_EQ(window->pixelSize(), Size(200, 200));
+        ASSERT_EQ(window->accelerated(), GetParam() == testing::Drawing::Accelerated)
+            << window->rendererName();
         Renderer::setCurrent(&window->renderer());
         // Left half white, right half green, so a sampled texture shows where it was read.
         Image picture(16, 16, Color(255, 255, 255));
@@ -93,7 +96,7 @@ void expectColor(Color actual, Color expected, const char* what, int tolerance =
     EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
 }
 
-TEST_F(SdlRenderingTest, DrawsTransformedFadedAndClippedQuads) {
+TEST_P(SdlRenderingTest, DrawsTransformedFadedAndClippedQuads) {
     startFrame();
     square({20, 80}, 0, 1, Color(255, 255, 255));       // plain: white left, green right
     square({80, 80}, 180, 1, Color(255, 255, 255));     // turned half round: green left
@@ -119,7 +122,7 @@ TEST_F(SdlRenderingTest, DrawsTransformedFadedAndClippedQuads) {
     window->renderer().endFrame();
 }
 
-TEST_F(SdlRenderingTest, BatchedQuadsGoOutInOneCall) {
+TEST_P(SdlRenderingTest, BatchedQuadsGoOutInOneCall) {
     startFrame();
     for (int i = 0; i < 10; ++i) {
         square({10.0f * i + 5, 50}, 36.0f * i, 0.4f, Color(255, 255, 255));
@@ -130,7 +133,7 @@ TEST_F(SdlRenderingTest, BatchedQuadsGoOutInOneCall) {
     EXPECT_EQ(window->renderer().drawCallsLastFrame(), 1);
 }
 
-TEST_F(SdlRenderingTest, CapturesTheNextFrameToPng) {
+TEST_P(SdlRenderingTest, CapturesTheNextFrameToPng) {
     fs::path file = fs::path(::testing::TempDir()) / "capture-test.png";
     fs::remove(file);
     int calls = 0;
@@ -172,7 +175,7 @@ std::string japaneseFont() {
     return inAssets.empty() ? "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf" : inAssets;
 }
 
-TEST_F(SdlRenderingTest, DrawsJapaneseLabelWithOutline) {
+TEST_P(SdlRenderingTest, DrawsJapaneseLabelWithOutline) {
     TextRenderer& text = TextRenderer::shared();
     text.setContentScale(view.contentScale());
     TextStyle style;
@@ -209,7 +212,7 @@ TEST_F(SdlRenderingTest, DrawsJapaneseLabelWithOutline) {
     window->renderer().endFrame();
 }
 
-TEST_F(SdlRenderingTest, LabelsBreakAndAlignInFixedDimensions) {
+TEST_P(SdlRenderingTest, LabelsBreakAndAlignInFixedDimensions) {
     TextRenderer& text = TextRenderer::shared();
     text.setContentScale(1);
     TextStyle style;
@@ -229,11 +232,12 @@ TEST_F(SdlRenderingTest, LabelsBreakAndAlignInFixedDimensions) {
     EXPECT_LE(broken.width, style.maxLineWidth);
 }
 
-TEST_F(SdlRenderingTest, MissingFontFallsBackToAJapaneseFace) {
+TEST_P(SdlRenderingTest, MissingFontFallsBackToAJapaneseFace) {
     TextRenderer& text = TextRenderer::shared();
     text.setContentScale(1);
     TextStyle style;
-    style.fontFile = "no-such-font.otf";
+    // Warnings come once per file name and process; each renderer asks for a name of its own.
+    style.fontFile = "no-such-font-" + std::to_string(static_cast<int>(GetParam())) + ".otf";
     style.fontSize = 20;
     ::testing::internal::CaptureStderr();
     RenderedText first = text.render("テスト", style);
@@ -244,6 +248,14 @@ TEST_F(SdlRenderingTest, MissingFontFallsBackToAJapaneseFace) {
     EXPECT_GT(first.size.width, 40);
     EXPECT_EQ(first.size, second.size);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlRenderingTest,
+                         ::testing::Values(testing::Drawing::Accelerated,
+                                           testing::Drawing::Software),
+                         [](const auto& info) {
+                             return info.param == testing::Drawing::Accelerated ? "Accelerated"
+                                                                                : "Software";
+                         });
 
 }  // namespace
 }  // namespace engine
