@@ -23,9 +23,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path fromEnvironment(const char* variable) {
+fs::path fromEnvironment(const char* variable, const char* builtIn) {
     const char* value = std::getenv(variable);
-    return value == nullptr ? fs::path() : fs::path(value);
+    return value == nullptr || *value == '\0' ? fs::path(builtIn) : fs::path(value);
 }
 
 std::string readFile(const fs::path& path) {
@@ -149,10 +149,8 @@ std::set<char32_t> charactersShownToThePlayer(const fs::path& sourceDir) {
 class AssetRoot : public ::testing::Test {
   protected:
     void SetUp() override {
-        assets_ = fromEnvironment("QUORVEL_ASSETS");
-        if (assets_.empty() || !fs::is_directory(assets_)) {
-            GTEST_SKIP() << "QUORVEL_ASSETS does not name the built asset root";
-        }
+        assets_ = fromEnvironment("QUORVEL_ASSETS", QUORVEL_BUILT_ASSET_ROOT);
+        ASSERT_TRUE(fs::is_directory(assets_)) << assets_ << " is not the built asset root";
     }
 
     fs::path assets_;
@@ -162,9 +160,11 @@ class DecodedSounds : public AssetRoot {
   protected:
     void SetUp() override {
         AssetRoot::SetUp();
-        if (IsSkipped()) {
+        if (HasFatalFailure()) {
             return;
         }
+        // Decoding needs no sound card: the dummy device is enough, wherever the test runs.
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
         ASSERT_EQ(SDL_Init(SDL_INIT_AUDIO), 0) << SDL_GetError();
         ASSERT_EQ(
             Mix_OpenAudioDevice(synth::Buffer::kSampleRate, AUDIO_S16SYS, 2, 1024, nullptr, 0), 0)
@@ -191,7 +191,7 @@ TEST_F(AssetRoot, EverySoundIsAnMp3AndNoRenderingIsLeftBeside) {
 }
 
 TEST_F(DecodedSounds, DecodeToTheirRenderedLengthWithoutClipping) {
-    const fs::path renderings = fromEnvironment("QUORVEL_BINARY_DIR") / "sound-render" / "wav";
+    const fs::path renderings(QUORVEL_SOUND_WAV_DIR);
     for (const synth::SoundEntry& entry : synth::SoundCatalog::all()) {
         const std::string name(entry.name);
         Mix_Chunk* chunk = Mix_LoadWAV((assets_ / "sounds" / (name + ".mp3")).c_str());
@@ -202,7 +202,9 @@ TEST_F(DecodedSounds, DecodeToTheirRenderedLengthWithoutClipping) {
         const std::size_t fullScale = static_cast<std::size_t>(std::count_if(
             samples, samples + count, [](std::int16_t s) { return s >= 32767 || s <= -32767; }));
         EXPECT_EQ(fullScale, 0u) << name << " clips";
-        if (const auto wav = synth::WavFile::read((renderings / (name + ".wav")).string())) {
+        const auto wav = synth::WavFile::read((renderings / (name + ".wav")).string());
+        EXPECT_TRUE(wav.has_value()) << name << ": no rendering in " << renderings;
+        if (wav) {
             // The encoder's delay and padding are trimmed on decoding: a loop that came back
             // longer or shorter would stutter at its loop point.
             EXPECT_NEAR(static_cast<double>(frames), static_cast<double>(wav->frames()), 2.0)
@@ -236,8 +238,8 @@ TEST_F(AssetRoot, FontsCoverEveryCharacterTheGameShows) {
     // The check can tell a missing glyph: an emoji is in neither face.
     EXPECT_EQ(TTF_GlyphIsProvided32(rounded, 0x1F600), 0);
 
-    const std::set<char32_t> shown =
-        charactersShownToThePlayer(fromEnvironment("QUORVEL_SOURCE_DIR"));
+    const std::set<char32_t> shown = charactersShownToThePlayer(
+        fromEnvironment("QUORVEL_SOURCE_DIR", QUORVEL_PROJECT_SOURCE_DIR));
     for (char32_t cp : shown) {
         EXPECT_NE(TTF_GlyphIsProvided32(rounded, cp), 0)
             << "Makinas-Scrap-5.otf lacks U+" << std::hex << static_cast<std::uint32_t>(cp);
