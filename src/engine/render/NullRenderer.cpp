@@ -28,6 +28,10 @@ RefPtr<Texture> NullRenderer::createTexture(const Image& image) {
     return createSizedTexture(image.width(), image.height());
 }
 
+bool NullRenderer::updateTexture(Texture&, int, int, const Image&) {
+    return true;
+}
+
 RefPtr<Texture> NullRenderer::createSizedTexture(int width, int height) {
     RefPtr<Texture> texture(new SizeOnlyTexture(width, height));
     texture->release();

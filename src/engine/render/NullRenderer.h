@@ -20,6 +20,8 @@ class NullRenderer : public Renderer {
     ~NullRenderer() override;
 
     RefPtr<Texture> createTexture(const Image& image) override;
+    // Nothing to change, so it always succeeds.
+    bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
     // A texture of the given size without pixels.
     RefPtr<Texture> createSizedTexture(int width, int height);
     Size outputSize() const override { return size_; }

@@ -9,6 +9,10 @@ namespace {
 Renderer* currentRenderer = nullptr;
 }
 
+bool Renderer::updateTexture(Texture&, int, int, const Image&) {
+    return false;
+}
+
 Renderer* Renderer::current() {
     return currentRenderer;
 }

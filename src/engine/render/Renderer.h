@@ -26,6 +26,10 @@ public:
     static void setCurrent(Renderer* renderer);
 
     virtual RefPtr<Texture> createTexture(const Image& image) = 0;
+    // Replaces the pixels of `texture` from (x, y) (texture pixels, origin top-left) on with
+    // `image`, which must fit. False when this renderer cannot change a texture in place; the
+    // caller then makes a texture of its own instead.
+    virtual bool updateTexture(Texture& texture, int x, int y, const Image& image);
 
     // Output size in pixels.
     virtual Size outputSize() const = 0;

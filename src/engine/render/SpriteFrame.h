@@ -43,9 +43,10 @@ class SpriteFrame : public Ref {
     void corners(const Transform& toScene, Color color, Vertex (&out)[4], bool flipX = false,
                  bool flipY = false) const;
 
-  private:
+  protected:
     SpriteFrame(RefPtr<Texture> texture, Rect rect, bool rotated, Point offset, Size originalSize);
 
+  private:
     RefPtr<Texture> texture_;
     Rect rect_;
     bool rotated_;

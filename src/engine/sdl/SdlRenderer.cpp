@@ -32,6 +32,10 @@ class SdlTexture : public Texture {
     }
 
     bool opaque() const { return opaque_; }
+    void markTranslucent() {
+        opaque_ = false;
+        setBlending(true);
+    }
     // Blending costs a read of every covered pixel; an opaque picture drawn fully opaque needs
     // none. Switched only when it changes.
     void blendFor(const Vertex* vertices, int count) {
@@ -96,6 +100,19 @@ RefPtr<Texture> SdlRenderer::createTexture(const Image& image) {
         new SdlTexture(image.width(), image.height(), texture, isOpaque(image), alive_));
     made->release();
     return made;
+}
+
+bool SdlRenderer::updateTexture(Texture& texture, int x, int y, const Image& image) {
+    if (!texture.handle() || image.empty() || x < 0 || y < 0 ||
+        x + image.width() > texture.width() || y + image.height() > texture.height()) {
+        return false;
+    }
+    if (!isOpaque(image)) {
+        static_cast<SdlTexture&>(texture).markTranslucent();
+    }
+    SDL_Rect area{x, y, image.width(), image.height()};
+    return SDL_UpdateTexture(static_cast<SDL_Texture*>(texture.handle()), &area, image.data(),
+                             image.width() * 4) == 0;
 }
 
 Size SdlRenderer::outputSize() const {

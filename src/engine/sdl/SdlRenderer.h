@@ -21,6 +21,7 @@ class SdlRenderer : public Renderer {
     ~SdlRenderer() override;
 
     RefPtr<Texture> createTexture(const Image& image) override;
+    bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
     Size outputSize() const override;
     void beginFrame(Color clearColor) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,

@@ -17,6 +17,7 @@
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/LineBreaker.h"
+#include "engine/text/TextAtlas.h"
 
 namespace engine {
 
@@ -110,6 +111,8 @@ Size unitsOf(int width, int height, const TextStyle& style, float scale) {
 
 struct TextRenderer::Impl {
     float scale = 1.0f;
+    bool packing = false;
+    TextAtlas atlas;
     bool ttfReady = false;
     std::optional<std::string> fallbackFile;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // (file, pixels, outline)
@@ -343,6 +346,14 @@ float TextRenderer::contentScale() const {
     return impl_->scale;
 }
 
+void TextRenderer::setPacking(bool packing) {
+    impl_->packing = packing;
+}
+
+bool TextRenderer::packing() const {
+    return impl_->packing;
+}
+
 void TextRenderer::closeFonts() {
     impl_->close();
 }
@@ -363,11 +374,21 @@ RenderedText TextRenderer::render(const std::string& utf8, const TextStyle& styl
         return result;
     }
     // Without pixels to keep, the size is all a texture needs.
-    if (auto* null = dynamic_cast<NullRenderer*>(renderer)) {
-        result.texture = null->createSizedTexture(layout.width, layout.height);
+    auto* null = dynamic_cast<NullRenderer*>(renderer);
+    std::optional<Image> pixels;
+    if (!null) {
+        pixels = impl_->draw(layout, style, faces);
+    }
+    if (impl_->packing) {
+        result.frame = impl_->atlas.add(layout.width, layout.height, pixels ? &*pixels : nullptr);
+    }
+    if (result.frame) {
+        result.texture = result.frame->texture();
         return result;
     }
-    result.texture = renderer->createTexture(impl_->draw(layout, style, faces));
+    result.texture = null ? null->createSizedTexture(layout.width, layout.height)
+                          : renderer->createTexture(*pixels);
+    result.frame = SpriteFrame::create(result.texture);
     return result;
 }
 

@@ -4,16 +4,19 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/Texture.h"
 #include "engine/text/TextStyle.h"
 
 namespace engine {
 
-// A drawn text: its texture and the size it covers in design units (the texture has
-// size * contentScale pixels, rounded up).
+// A drawn text: the size it covers in design units and its picture, which has size *
+// contentScale pixels (rounded up). Draw `frame`: it is the whole of `texture`, or, with packing
+// on, the text's place on a shared page (then `texture` is that page).
 struct RenderedText {
     RefPtr<Texture> texture;
     Size size;
+    RefPtr<SpriteFrame> frame;
 };
 
 // Turns text into textures with SDL2_ttf: shaping, outlines, the LineBreaker's lines and the
@@ -32,6 +35,10 @@ class TextRenderer {
     // Pixels per design unit at which text is rasterised (the View's contentScale()).
     void setContentScale(float scale);
     float contentScale() const;
+    // Packing puts every text on shared pages (TextAtlas), so neighbouring labels draw in one
+    // batch; off by default. Texts too large for a page still get a texture of their own.
+    void setPacking(bool packing);
+    bool packing() const;
 
     RenderedText render(const std::string& utf8, const TextStyle& style);
     // Size in design units that render() would report, without making a texture.

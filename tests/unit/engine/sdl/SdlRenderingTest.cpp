@@ -212,6 +212,48 @@ TEST_P(SdlRenderingTest, DrawsJapaneseLabelWithOutline) {
     window->renderer().endFrame();
 }
 
+TEST_P(SdlRenderingTest, PackedLabelsShareAPageAndDrawInOneBatch) {
+    TextRenderer& text = TextRenderer::shared();
+    text.setContentScale(view.contentScale());
+    text.setPacking(true);
+    TextStyle style;
+    style.fontFile = japaneseFont();
+    style.fontSize = 16;
+    style.color = Color(255, 255, 0);
+    RenderedText first = text.render("一", style);
+    RenderedText second = text.render("二", style);
+    text.setPacking(false);
+    ASSERT_TRUE(first.frame && second.frame);
+    EXPECT_EQ(first.texture, second.texture);
+    EXPECT_NE(first.frame->rect(), second.frame->rect());
+
+    startFrame();
+    Vertex v[4];
+    first.frame->corners(Transform{0.5f, 0, 0, 0.5f, 10, 60}, Color(), v);
+    queue->addQuad(first.frame->texture(), v);
+    second.frame->corners(Transform{0.5f, 0, 0, 0.5f, 60, 60}, Color(), v);
+    queue->addQuad(second.frame->texture(), v);
+    Image image = drawn();
+    EXPECT_EQ(queue->drawCalls(), 1);
+    // Each label shows its own glyph: yellow in its own area, nothing of the other's page.
+    auto yellowIn = [&](Rect area) {
+        int count = 0;
+        for (float y = area.minY(); y < area.maxY(); y += 0.5f) {
+            for (float x = area.minX(); x < area.maxX(); x += 0.5f) {
+                Color c = at(image, {x, y});
+                count += c.r > 200 && c.g > 200 && c.b < 80;
+            }
+        }
+        return count;
+    };
+    Rect firstArea(10, 60, first.size.width, first.size.height);
+    Rect secondArea(60, 60, second.size.width, second.size.height);
+    EXPECT_GT(yellowIn(firstArea), 5);
+    EXPECT_GT(yellowIn(secondArea), 2 * yellowIn(firstArea) / 3) << "二 has about as much ink";
+    EXPECT_EQ(yellowIn(Rect(30, 60, 25, 20)), 0) << "nothing between the labels";
+    window->renderer().endFrame();
+}
+
 TEST_P(SdlRenderingTest, LabelsBreakAndAlignInFixedDimensions) {
     TextRenderer& text = TextRenderer::shared();
     text.setContentScale(1);
