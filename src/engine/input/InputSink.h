@@ -10,7 +10,7 @@ enum class Key { Escape, F12, Other };
 // Positions are view coordinates: design units with the origin at the top-left of the visible
 // area and y pointing down; the receiver converts them to scene coordinates.
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
 
     virtual void touchBegan(int id, Point viewPoint) = 0;

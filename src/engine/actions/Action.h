@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/base/Ref.h"
+
+namespace engine {
+
+class Node;
+
+// Something a node does over time. A node runs it (`Node::runAction`), which retains it and calls
+// `startWithTarget`; the frame loop then calls `step` every frame until `isDone`, and `stop` when
+// it finishes or is stopped. Stopping restores nothing: the target keeps what the action last set.
+//
+// The target is not retained: the node owns its actions, so it outlives them.
+class Action : public Ref {
+  public:
+    static constexpr int kNoTag = -1;
+
+    // A new copy in its initial state, autoreleased; repeats run copies of what they repeat.
+    virtual Action* clone() const = 0;
+
+    virtual void startWithTarget(Node* target) { target_ = target; }
+    virtual void step(double dt) = 0;
+    virtual bool isDone() const = 0;
+    virtual void stop() { target_ = nullptr; }
+
+    Node* target() const { return target_; }
+    int tag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+
+  protected:
+    Action() = default;
+
+    Node* target_ = nullptr;
+
+  private:
+    int tag_ = kNoTag;
+};
+
+}  // namespace engine

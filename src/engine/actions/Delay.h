@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/actions/IntervalAction.h"
+
+namespace engine {
+
+// Does nothing for its duration: a pause inside a sequence.
+class Delay : public IntervalAction {
+  public:
+    static Delay* create(float duration);
+    Delay* clone() const override;
+    void update(float) override {}
+
+  private:
+    explicit Delay(float duration);
+};
+
+}  // namespace engine

@@ -1,0 +1,18 @@
+#include "engine/actions/InstantAction.h"
+
+namespace engine {
+
+void InstantAction::startWithTarget(Node* target) {
+    IntervalAction::startWithTarget(target);
+    executed_ = false;
+}
+
+void InstantAction::update(float progress) {
+    if (progress < 1.0f || executed_) {
+        return;
+    }
+    executed_ = true;
+    execute();
+}
+
+}  // namespace engine

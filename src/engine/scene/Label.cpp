@@ -1,0 +1,133 @@
+#include "engine/scene/Label.h"
+
+#include "engine/render/RenderQueue.h"
+#include "engine/text/TextRenderer.h"
+
+namespace engine {
+
+Label::Label() {
+    setAnchorPoint(Point(0.5f, 0.5f));
+}
+
+Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize,
+                     Size dimensions, TextAlign horizontal, VerticalAlign vertical) {
+    auto* label = new Label();
+    label->text_ = text;
+    label->style_.fontFile = fontFile;
+    label->style_.fontSize = fontSize;
+    label->style_.dimensions = dimensions;
+    label->style_.horizontal = horizontal;
+    label->style_.vertical = vertical;
+    label->autorelease();
+    return label;
+}
+
+void Label::setText(const std::string& text) {
+    if (text != text_) {
+        text_ = text;
+        markChanged();
+    }
+}
+
+void Label::setStyle(const TextStyle& style) {
+    if (!(style == style_)) {
+        style_ = style;
+        markChanged();
+    }
+}
+
+void Label::setFontFile(const std::string& fontFile) {
+    TextStyle style = style_;
+    style.fontFile = fontFile;
+    setStyle(style);
+}
+
+void Label::setFontSize(float size) {
+    TextStyle style = style_;
+    style.fontSize = size;
+    setStyle(style);
+}
+
+void Label::setTextColor(Color color) {
+    TextStyle style = style_;
+    style.color = color;
+    setStyle(style);
+}
+
+void Label::enableOutline(Color color, float width) {
+    TextStyle style = style_;
+    style.outlineColor = color;
+    style.outlineWidth = width < 0 ? 0 : width;
+    setStyle(style);
+}
+
+void Label::setHorizontalAlignment(TextAlign align) {
+    TextStyle style = style_;
+    style.horizontal = align;
+    setStyle(style);
+}
+
+void Label::setVerticalAlignment(VerticalAlign align) {
+    TextStyle style = style_;
+    style.vertical = align;
+    setStyle(style);
+}
+
+void Label::setMaxLineWidth(float width) {
+    TextStyle style = style_;
+    style.maxLineWidth = width;
+    setStyle(style);
+}
+
+void Label::setDimensions(Size dimensions) {
+    TextStyle style = style_;
+    style.dimensions = dimensions;
+    setStyle(style);
+}
+
+void Label::markChanged() {
+    changed_ = true;
+}
+
+void Label::renderIfChanged() const {
+    if (!changed_) {
+        return;
+    }
+    changed_ = false;
+    ++renderCount_;
+    RenderedText rendered = TextRenderer::shared().render(text_, style_);
+    texture_ = rendered.texture;
+    size_ = rendered.size;
+}
+
+Size Label::contentSize() const {
+    renderIfChanged();
+    return size_;
+}
+
+void Label::draw(RenderQueue& queue, const Transform& toScene, Color color) {
+    renderIfChanged();
+    if (!texture_ || color.a == 0) {
+        return;
+    }
+    Vertex corners[4];
+    corners[0].position = toScene.apply(Point(0, 0));
+    corners[1].position = toScene.apply(Point(size_.width, 0));
+    corners[2].position = toScene.apply(Point(0, size_.height));
+    corners[3].position = toScene.apply(Point(size_.width, size_.height));
+    // Texture rows run from the top.
+    corners[0].texCoord = Point(0, 1);
+    corners[1].texCoord = Point(1, 1);
+    corners[2].texCoord = Point(0, 0);
+    corners[3].texCoord = Point(1, 0);
+    for (Vertex& corner : corners) {
+        corner.color = color;
+    }
+    queue.addQuad(texture_.get(), corners);
+}
+
+std::string Label::description() const {
+    return Node::description() + " text=\"" + text_ + "\"";
+}
+
+}  // namespace engine

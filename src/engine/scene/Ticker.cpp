@@ -1,0 +1,83 @@
+#include "engine/scene/Ticker.h"
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+Ticker& Ticker::shared() {
+    static Ticker ticker;
+    return ticker;
+}
+
+void Ticker::add(Node* node) {
+    if (node->tickerIndex_ >= 0) {
+        return;
+    }
+    node->tickerIndex_ = static_cast<long>(nodes_.size());
+    nodes_.push_back(node);
+    ++count_;
+}
+
+void Ticker::remove(Node* node) {
+    if (node->tickerIndex_ < 0) {
+        return;
+    }
+    nodes_[static_cast<std::size_t>(node->tickerIndex_)] = nullptr;
+    node->tickerIndex_ = -1;
+    --count_;
+    if (!ticking_) {
+        compact();
+    }
+}
+
+void Ticker::tick(double dt) {
+    ticking_ = true;
+    // Nodes that join during this tick wait for the next one.
+    std::size_t size = nodes_.size();
+    for (std::size_t i = 0; i < size; ++i) {
+        if (Node* node = nodes_[i]) {
+            RefPtr<Node> keep(node);
+            node->tickSchedules(dt);
+        }
+    }
+    for (std::size_t i = 0; i < size; ++i) {
+        if (Node* node = nodes_[i]) {
+            RefPtr<Node> keep(node);
+            node->tickActions(dt);
+        }
+    }
+    for (Node* node : nodes_) {
+        if (node && !node->hasWork()) {
+            remove(node);
+        }
+    }
+    ticking_ = false;
+    compact();
+}
+
+void Ticker::clear() {
+    for (Node* node : nodes_) {
+        if (node) {
+            node->tickerIndex_ = -1;
+        }
+    }
+    nodes_.clear();
+    count_ = 0;
+}
+
+void Ticker::compact() {
+    if (nodes_.size() == count_) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (Node* node : nodes_) {
+        if (node) {
+            node->tickerIndex_ = static_cast<long>(kept);
+            nodes_[kept++] = node;
+        }
+    }
+    nodes_.resize(kept);
+}
+
+}  // namespace engine

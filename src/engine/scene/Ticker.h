@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// The nodes that have schedules or actions and are on the stage: the frame loop advances them
+// through `tick`, schedules of every node first, then actions. Nodes join and leave by
+// themselves (on entering and leaving the stage, on their first action or schedule, when they
+// are deleted); the ticker does not retain them, except each one during its own callbacks, so a
+// node that removes itself from inside one stays alive until the callback returns.
+class Ticker {
+  public:
+    static Ticker& shared();
+
+    void add(Node* node);
+    void remove(Node* node);
+    void tick(double dt);
+    bool empty() const { return count_ == 0; }
+    // Drops every node (a runtime reset between tests).
+    void clear();
+
+  private:
+    Ticker() = default;
+    void compact();
+
+    std::vector<Node*> nodes_;
+    std::size_t count_ = 0;
+    bool ticking_ = false;
+};
+
+}  // namespace engine
