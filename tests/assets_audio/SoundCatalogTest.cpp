@@ -131,8 +131,8 @@ TEST(SoundCatalog, LoopsAndTunesRepeatWithoutASeam) {
             continue;
         }
         const Buffer& sound = rendered(entry);
-        // Going from the last frame back to the first must be no bigger a step than the
-        // sound already makes somewhere inside; a cut-off tail or a restarted hum would be.
+        // No click at the loop point: going from the last frame back to the first is no
+        // bigger a step than the sound already makes somewhere inside.
         EXPECT_LE(seamStep(sound), largestStep(sound)) << entry.name;
         EXPECT_LT(seamStep(sound), 0.2f) << entry.name;
         const double level = Loudness::toDb(Loudness::rms(sound));

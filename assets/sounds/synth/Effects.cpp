@@ -121,7 +121,7 @@ Buffer Effects::superBlockAppear() {
         add(out, 0.06 * i, Instruments::bell(hz(notes[i]), 0.15), 0.45f);
     }
     add(out, 0.0, Instruments::glide(523.0, 1046.0, 0.12, 0.2), 0.2f);
-    sparkle(out, 41, "C7:1", 0.22, 0.3, 6, 0.14f);
+    sparkle(out, 41, "C6:1", 0.22, 0.3, 6, 0.14f);
     return finish(std::move(out), kEventDb);
 }
 
@@ -212,8 +212,8 @@ Buffer Effects::mediumRobotRelease() {
         add(out, 0.08 * i, Instruments::marimba(hz(notes[i]), 0.08), 0.5f);
         add(out, 0.08 * i, Instruments::lead(hz(notes[i]), 0.07, 0.0), 0.25f);
     }
-    add(out, 0.28, Instruments::brass(chord({"C5:1", "E5:1", "G5:1"}), 0.35), 0.8f);
-    add(out, 0.28, Instruments::bass(hz("C3:1"), 0.35), 0.5f);
+    add(out, 0.28, Instruments::brass(chord({"C5:1", "E5:1", "G5:1"}), 0.45), 0.8f);
+    add(out, 0.28, Instruments::bass(hz("C3:1"), 0.45), 0.5f);
     add(out, 0.28, Instruments::kick(), 0.6f);
     add(out, 0.3, Instruments::bell(hz("G6:1"), 0.1), 0.2f);
     return finish(std::move(out), kFanfareDb);
@@ -243,7 +243,7 @@ Buffer Effects::torchBlockBonus() {
     }
     add(out, 0.0, Instruments::whoosh(61, 400.0, 2400.0, 0.3), 0.2f);
     add(out, 0.28, Instruments::marimba(hz("G5:1"), 0.3), 0.25f);
-    sparkle(out, 62, "G6:1", 0.3, 0.35, 7, 0.13f);
+    sparkle(out, 62, "G5:1", 0.3, 0.35, 7, 0.13f);
     return finish(std::move(out), kEventDb);
 }
 

@@ -36,10 +36,17 @@ struct Partial {
     double decay;
 };
 
+// Partials above this are left out: they would be barely audible, and near the Nyquist
+// frequency they would fold back as inharmonic whistles.
+constexpr double kHighestPartial = 18000.0;
+
 Buffer partials(double frequency, double length, const std::vector<Partial>& parts) {
     return render(length, [&](double t) {
         double sum = 0.0;
         for (const Partial& p : parts) {
+            if (frequency * p.ratio > kHighestPartial) {
+                continue;
+            }
             sum +=
                 p.amplitude * std::exp(-t / p.decay) * std::sin(kTwoPi * frequency * p.ratio * t);
         }
@@ -126,15 +133,15 @@ Buffer Instruments::marimba(double frequency, double length) {
 }
 
 Buffer Instruments::bell(double frequency, double length) {
-    // Two-operator FM: a modulator at 3.5 times the carrier gives the bell's clangy spectrum,
-    // and its depth falls away so the note rings out nearly pure.
+    // A struck chime: the fundamental rings longest, the upper partials (the octave, a
+    // twelfth and two inharmonic ones) give the strike its shimmer and die away first.
     const double ring = std::max(length, 0.4) + 0.4;
-    return render(ring, [frequency, ring](double t) {
-        const double index = 2.2 * std::exp(-t / 0.12);
-        const double modulator = std::sin(kTwoPi * frequency * 3.5 * t);
-        const double carrier = std::sin(kTwoPi * frequency * t + index * modulator);
-        return static_cast<float>(carrier * std::exp(-t / (ring * 0.3))) * hit(t, ring);
-    });
+    return partials(frequency, ring,
+                    {{1.0, 1.0, ring * 0.3},
+                     {2.0, 0.45, ring * 0.18},
+                     {3.0, 0.2, 0.1},
+                     {4.2, 0.18, 0.05},
+                     {5.4, 0.1, 0.03}});
 }
 
 Buffer Instruments::pluck(double frequency, double length) {
