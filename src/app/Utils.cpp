@@ -1,5 +1,8 @@
 #include "app/Utils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -18,6 +21,17 @@ RandomSource& randomSource() {
     return source;
 }
 
+// One 32-bit value from the system's random device. The device is opened once and kept open:
+// opening it anew for every draw would cost more than the rest of a move together.
+std::uint32_t systemRandomValue() {
+    static int device = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    std::uint32_t value = 0;
+    if (device >= 0 && read(device, &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        return value;
+    }
+    return std::random_device()();
+}
+
 // A uniform random bit generator over whichever source is active, so that the standard
 // distributions can draw from it.
 struct ActiveGenerator {
@@ -34,8 +48,7 @@ struct ActiveGenerator {
             return static_cast<result_type>((*source.seeded)());
         }
         if (!fresh) {
-            std::random_device device("/dev/urandom");
-            fresh.emplace(device());
+            fresh.emplace(systemRandomValue());
         }
         return static_cast<result_type>((*fresh)());
     }
