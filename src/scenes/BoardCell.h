@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/scene/Node.h"
+
+// One empty square of the board, drawn under the blocks: an opaque white square of the cell
+// size. The game screen owns it; it holds nothing of its own.
+class BoardCell : public engine::Node {
+  public:
+    // An autoreleased cell of cellSize x cellSize, or nullptr when it cannot be built.
+    static BoardCell* create(float cellSize);
+
+  protected:
+    BoardCell() = default;
+    bool initWithCellSize(float cellSize);
+
+  private:
+    void drawBoardCell();
+};
