@@ -1,5 +1,7 @@
 #include "app/ExternalLinks.h"
 
+#include "engine/platform/Application.h"
+
 namespace ExternalLinks {
 
 namespace {
@@ -24,6 +26,10 @@ const std::string& address(Link link) {
 
 const std::string& storeLinkForShare() {
     return kStorePage;
+}
+
+void open(Link link) {
+    engine::Application::openURL(address(link));
 }
 
 }  // namespace ExternalLinks

@@ -12,5 +12,7 @@ enum class Link { PrivacyPolicy, SocialPage, StorePage };
 const std::string& address(Link link);
 // The store page as it appears inside the share text.
 const std::string& storeLinkForShare();
+// Opens `link` through the engine's application object (the system browser on desktop).
+void open(Link link);
 
 }  // namespace ExternalLinks

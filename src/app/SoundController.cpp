@@ -1,10 +1,10 @@
 #include "app/SoundController.h"
 
 #include <cstdio>
-#include <utility>
 
 #include "app/PersistentStoreHelper.h"
-#include "engine/audio/SilentAudio.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/runtime/Runtime.h"
 
 namespace {
 
@@ -24,13 +24,9 @@ SoundController* SoundController::getInstance() {
     return instance;
 }
 
-SoundController::SoundController() : audio_(std::make_shared<engine::SilentAudio>()) {
-    readSwitch();
-}
+SoundController::SoundController() { readSwitch(); }
 
-void SoundController::setAudioEngine(std::shared_ptr<engine::AudioEngine> audio) {
-    audio_ = audio ? std::move(audio) : std::make_shared<engine::SilentAudio>();
-}
+engine::AudioEngine& SoundController::audio() { return engine::Runtime::shared().audio(); }
 
 void SoundController::readSwitch() {
     soundEnabled_ = PersistentStoreHelper::getBool(kSoundEnabledKey, true);
@@ -57,7 +53,7 @@ void SoundController::changeBgMusic() {
 
 void SoundController::startTrack() {
     if (!soundEnabled_) {
-        audio_->stopAllEffects();
+        audio().stopAllEffects();
         stopMusicAndForget();
         return;
     }
@@ -65,32 +61,32 @@ void SoundController::startTrack() {
     if (name == currentTrack_) {
         return;
     }
-    audio_->playMusic(name, true);
+    audio().playMusic(name, true);
     currentTrack_ = name;
 }
 
 void SoundController::stopMusicAndForget() {
-    audio_->stopMusic(false);
+    audio().stopMusic(false);
     currentTrack_.clear();
 }
 
 void SoundController::pauseBackgroundMusic() {
-    audio_->pauseMusic();
+    audio().pauseMusic();
 }
 
 void SoundController::resumeBackgroundMusic() {
-    audio_->resumeMusic();
+    audio().resumeMusic();
 }
 
 unsigned SoundController::playSoundEffect(const std::string& file, bool loop) {
     if (!soundEnabled_) {
         return kNoEffect;
     }
-    return audio_->playEffect(file, loop, 1.0f, 0.0f, 1.0f);
+    return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
 void SoundController::stopAllSoundEffect() {
-    audio_->stopAllEffects();
+    audio().stopAllEffects();
 }
 
 void SoundController::playShapePlacedSound() {
@@ -151,6 +147,6 @@ void SoundController::stopLoop(int& loopId) {
     if (loopId == -1) {
         return;
     }
-    audio_->stopEffect(static_cast<unsigned>(loopId));
+    audio().stopEffect(static_cast<unsigned>(loopId));
     loopId = -1;
 }

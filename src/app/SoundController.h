@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 namespace engine {
@@ -11,9 +10,9 @@ class AudioEngine;
 // one switch for music and effects), the alternating background track, and one named call per
 // game sound, so callers never deal with file names or the switch.
 //
-// One process-wide instance (getInstance), never destroyed. Playback goes to an audio service
-// shared with whoever set it (the program's mixer, or a recording backend in tests); until one
-// is set it plays into a silent backend.
+// One process-wide instance (getInstance), never destroyed; tests may make their own. Playback
+// goes to the Runtime's audio service (the program's mixer, a silent one headless, a recording
+// one in tests), looked up on every call.
 class SoundController {
   public:
     // Effect id answered when the switch is off and nothing was started.
@@ -23,8 +22,6 @@ class SoundController {
     static SoundController* getInstance();
 
     SoundController();
-
-    void setAudioEngine(std::shared_ptr<engine::AudioEngine> audio);
 
     bool soundEnabled() const { return soundEnabled_; }
     void toggleSoundEnabled();
@@ -59,13 +56,13 @@ class SoundController {
     const std::string& currentTrack() const { return currentTrack_; }
 
   private:
+    static engine::AudioEngine& audio();
     void readSwitch();
     void startTrack();
     void stopMusicAndForget();
     void startLoop(const std::string& file, int& loopId);
     void stopLoop(int& loopId);
 
-    std::shared_ptr<engine::AudioEngine> audio_;
     std::string currentTrack_;
     bool soundEnabled_ = true;
     int trackNumber_ = 2;

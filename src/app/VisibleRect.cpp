@@ -1,16 +1,11 @@
 #include "app/VisibleRect.h"
 
-#include "engine/render/View.h"
+#include "engine/runtime/Runtime.h"
 
-const engine::View* VisibleRect::view_ = nullptr;
 engine::Rect VisibleRect::rect_;
 
-void VisibleRect::useView(const engine::View* view) {
-    view_ = view;
-}
-
 engine::Rect VisibleRect::getVisibleRect() {
-    rect_ = view_ ? view_->visibleRect() : engine::Rect(0.0f, 0.0f, 750.0f, 1334.0f);
+    rect_ = engine::Runtime::shared().view().visibleRect();
     return rect_;
 }
 

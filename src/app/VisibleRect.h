@@ -2,19 +2,12 @@
 
 #include "engine/base/Geometry.h"
 
-namespace engine {
-class View;
-}
-
 // The visible part of the design screen, in scene units, and its landmarks. Every call reads
 // the view's visible rectangle afresh (nothing is cached), so layouts follow a resized window.
 //
-// The view is the program's (set once it exists; not owned). Without one the whole 750 x 1334
-// design screen counts as visible.
+// The rectangle is the Runtime's view's, the one the program configured at launch.
 class VisibleRect {
   public:
-    static void useView(const engine::View* view);
-
     static engine::Rect getVisibleRect();
     static float width();
     static float height();
@@ -25,6 +18,5 @@ class VisibleRect {
     static engine::Point rightTop();
 
   private:
-    static const engine::View* view_;
     static engine::Rect rect_;
 };

@@ -1,7 +1,9 @@
 #include "platform/TwitterHelper.h"
 
 #include "app/ExternalLinks.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/HostClasses.h"
 
 TwitterHelper* TwitterHelper::getInstance() {
@@ -28,4 +30,11 @@ void TwitterHelper::tweet(const Post& post) {
     engine::HostCalls::callStaticVoid(
         HostClasses::kActivity, HostClasses::kPostTwitter, HostClasses::kPostTwitterSignature,
         {message != post.end() ? message->second : std::string(), imageArgument});
+}
+
+void TwitterHelper::shareDidFinish(bool posted) {
+    engine::Runtime::shared().runOnMainThread([posted] {
+        std::string status = posted ? kStatusSuccessful : kStatusCancelled;
+        engine::Runtime::shared().eventDispatcher().dispatchCustomEvent(kStatusEvent, &status);
+    });
 }

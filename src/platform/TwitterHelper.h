@@ -30,7 +30,9 @@ class TwitterHelper : public engine::Ref {
     void tweet(const Post& post);
 
     // The host's share outcome. May be called on any thread: the event is queued and dispatched
-    // on the main thread at the start of the next frame, never from the calling thread.
+    // on the main thread at the start of the next frame, never from the calling thread. Its
+    // data is a std::string* holding kStatusSuccessful or kStatusCancelled, valid during the
+    // dispatch only.
     static void shareDidFinish(bool posted);
 
   private:

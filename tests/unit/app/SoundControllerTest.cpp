@@ -5,6 +5,7 @@
 #include "app/PersistentStoreHelper.h"
 #include "app/SoundController.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/runtime/Runtime.h"
 #include "unit/app/FreshStore.h"
 
 namespace {
@@ -13,10 +14,17 @@ using Op = engine::RecordingAudio::Op;
 
 class SoundControllerTest : public FreshStore {
   protected:
+    void SetUp() override {
+        FreshStore::SetUp();
+        engine::Runtime::shared().setAudio(audio_.get());
+    }
+    void TearDown() override {
+        engine::Runtime::shared().setAudio(nullptr);
+        FreshStore::TearDown();
+    }
+
     std::unique_ptr<SoundController> makeController() {
-        auto controller = std::make_unique<SoundController>();
-        controller->setAudioEngine(audio_);
-        return controller;
+        return std::make_unique<SoundController>();
     }
 
     int count(Op op) const {

@@ -6,6 +6,7 @@
 #include "app/VisibleRect.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/render/View.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/HostClasses.h"
 
 namespace {
@@ -17,7 +18,7 @@ class UtilsScreenTest : public ::testing::Test {
     void SetUp() override { HostCalls::setBackend(registry_); }
     void TearDown() override {
         HostCalls::setBackend(nullptr);
-        VisibleRect::useView(nullptr);
+        engine::Runtime::shared().reset();
     }
 
     void hostReports(float density, int width, int height) {
@@ -42,8 +43,9 @@ TEST_F(UtilsScreenTest, DensityFallsBackToOneWithoutAHost) {
 }
 
 TEST_F(UtilsScreenTest, PixelsBecomeSceneUnitsAlongEachAxis) {
-    engine::View view({1080, 1920}, {750, 1334}, engine::ResolutionPolicy::KeepWidth);
-    VisibleRect::useView(&view);
+    auto& view = engine::Runtime::shared().view();
+    view.setFrameSize({1080, 1920});
+    view.setDesignResolution({750, 1334}, engine::ResolutionPolicy::KeepWidth);
     hostReports(3.0f, 1080, 1920);
     EXPECT_NEAR(Utils::convertToOpenGLPoint(150, Utils::Orientation::Horizontal), 104.1667f, 1e-3f);
     EXPECT_NEAR(Utils::convertToOpenGLPoint(150, Utils::Orientation::Vertical),
@@ -51,6 +53,7 @@ TEST_F(UtilsScreenTest, PixelsBecomeSceneUnitsAlongEachAxis) {
 }
 
 TEST_F(UtilsScreenTest, UnknownScreenSizeGivesZero) {
+    engine::Runtime::shared().view().setFrameSize({1080, 1920});
     EXPECT_EQ(Utils::convertToOpenGLPoint(150, Utils::Orientation::Horizontal), 0.0f);
     hostReports(2.0f, 0, 0);
     EXPECT_EQ(Utils::convertToOpenGLPoint(150, Utils::Orientation::Horizontal), 0.0f);
@@ -58,8 +61,9 @@ TEST_F(UtilsScreenTest, UnknownScreenSizeGivesZero) {
 }
 
 TEST(VisibleRectTest, LandmarksOfTheVisibleRectangle) {
-    engine::View view({1080, 2340}, {750, 1334}, engine::ResolutionPolicy::KeepHeight);
-    VisibleRect::useView(&view);
+    auto& view = engine::Runtime::shared().view();
+    view.setFrameSize({1080, 2340});
+    view.setDesignResolution({750, 1334}, engine::ResolutionPolicy::KeepHeight);
     const float w = VisibleRect::width();
     EXPECT_NEAR(w, 615.7f, 0.1f);
     EXPECT_EQ(VisibleRect::height(), 1334.0f);
@@ -72,7 +76,7 @@ TEST(VisibleRectTest, LandmarksOfTheVisibleRectangle) {
     view.setFrameSize({1536, 2048});
     view.setDesignResolution({750, 1334}, engine::ResolutionPolicy::KeepWidth);
     EXPECT_NEAR(VisibleRect::height(), 1000.0f, 0.01f);
-    VisibleRect::useView(nullptr);
+    engine::Runtime::shared().reset();
 }
 
 }  // namespace

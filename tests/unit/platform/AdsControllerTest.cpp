@@ -4,6 +4,7 @@
 
 #include "app/SoundController.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/AdsController.h"
 #include "unit/platform/FakeAdService.h"
 
@@ -94,15 +95,15 @@ TEST_F(AdsControllerTest, ForwardsCacheShowAndAvailability) {
     EXPECT_EQ(ads_.waitingList().count("footer"), 1u);
 }
 
-TEST_F(AdsControllerTest, FullScreenAdPausesMusicWhateverTheSwitch) {
-    auto audio = std::make_shared<engine::RecordingAudio>();
-    SoundController::getInstance()->setAudioEngine(audio);
+TEST_F(AdsControllerTest, FullScreenAdPausesTheMusicUntilDismissed) {
+    engine::RecordingAudio audio;
+    engine::Runtime::shared().setAudio(&audio);
     service_->listener().adViewWillPresentScreen("gameover");
     service_->listener().adViewDidDismissScreen("gameover");
-    SoundController::getInstance()->setAudioEngine(nullptr);
-    ASSERT_EQ(audio->calls().size(), 2u);
-    EXPECT_EQ(audio->calls()[0].op, engine::RecordingAudio::Op::PauseMusic);
-    EXPECT_EQ(audio->calls()[1].op, engine::RecordingAudio::Op::ResumeMusic);
+    engine::Runtime::shared().setAudio(nullptr);
+    ASSERT_EQ(audio.calls().size(), 2u);
+    EXPECT_EQ(audio.calls()[0].op, engine::RecordingAudio::Op::PauseMusic);
+    EXPECT_EQ(audio.calls()[1].op, engine::RecordingAudio::Op::ResumeMusic);
 }
 
 TEST_F(AdsControllerTest, NoBannerHasNoHeight) {

@@ -1,0 +1,47 @@
+#include "app/GameApp.h"
+
+#include "app/AppController.h"
+#include "app/SplashLayer.h"
+#include "app/Utils.h"
+#include "engine/platform/Files.h"
+#include "engine/runtime/Runtime.h"
+#include "platform/AdManager.h"
+#include "platform/AdsController.h"
+
+engine::ResolutionPolicy GameApp::designPolicyFor(engine::Size framePixels, float density) {
+    if (framePixels.width * density < 2.0f * kDesignSize.width) {
+        return engine::ResolutionPolicy::Stretch;
+    }
+    if (kDesignSize.width / kDesignSize.height > framePixels.width / framePixels.height) {
+        return engine::ResolutionPolicy::KeepHeight;
+    }
+    return engine::ResolutionPolicy::KeepWidth;
+}
+
+bool GameApp::launchFinished() {
+    auto& runtime = engine::Runtime::shared();
+    runtime.setFrameInterval(kFrameInterval);
+
+    auto& view = runtime.view();
+    view.setDesignResolution(kDesignSize,
+                             designPolicyFor(view.frameSize(), Utils::getScreenScale()));
+
+    engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
+    runtime.runWithScene(SplashLayer::createScene());
+
+    AppController::getInstance()->init();
+    AdManager::initializePelmoInterstitial();
+    auto* ads = AdsController::getInstance();
+    ads->initAd();
+    ads->cacheAd("gameover");
+    ads->cacheAd("char_unlock");
+    return true;
+}
+
+void GameApp::didEnterBackground() {
+    engine::Runtime::shared().stop();
+}
+
+void GameApp::willEnterForeground() {
+    engine::Runtime::shared().start();
+}

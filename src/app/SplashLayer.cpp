@@ -1,0 +1,85 @@
+#include "app/SplashLayer.h"
+
+#include "app/SoundController.h"
+#include "app/VisibleRect.h"
+#include "engine/actions/BoundAction.h"
+#include "engine/actions/CallFunction.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeIn.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/RefPtr.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/GamePlayLayer.h"
+
+engine::Scene* SplashLayer::createScene() {
+    auto* scene = engine::Scene::create();
+    if (auto* layer = create()) {
+        scene->addChild(layer);
+    }
+    return scene;
+}
+
+SplashLayer* SplashLayer::create() {
+    auto* layer = new SplashLayer();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool SplashLayer::init() {
+    if (!initWithColor(engine::Color(0, 0, 0, 0))) {
+        return false;
+    }
+    auto* listener = engine::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->began = [](const engine::Touch&) { return true; };
+    engine::Runtime::shared().eventDispatcher().addTouchListener(listener, this);
+    engine::SpriteFrameCache::shared().addFramesFromFile("splash-0001.plist");
+    return true;
+}
+
+void SplashLayer::onEnter() {
+    BaseLayer::onEnter();
+    constructLayout();
+    SoundController::getInstance()->playMainBGM();
+}
+
+void SplashLayer::constructLayout() {
+    auto* second = engine::Sprite::createWithFrameName("splash_2.png");
+    second->setPosition(VisibleRect::center());
+    second->setOpacity(0);
+    addChild(second);
+    auto* first = engine::Sprite::createWithFrameName("splash_1.png");
+    first->setPosition(VisibleRect::center());
+    addChild(first);
+
+    runAction(engine::Sequence::create({
+        engine::Delay::create(kHoldSeconds),
+        engine::BoundAction::create(first, engine::FadeOut::create(kFadeSeconds)),
+        engine::BoundAction::create(second, engine::FadeIn::create(kFadeSeconds)),
+        engine::Delay::create(kHoldSeconds),
+        engine::CallFunction::create([this] { handOver(); }),
+    }));
+}
+
+void SplashLayer::handOver() {
+    engine::Node* scene = parent();
+    if (!scene) {
+        return;
+    }
+    // The engine keeps this layer alive until the running action returns, so it may leave its
+    // scene from here.
+    if (auto* game = GamePlayLayer::create()) {
+        scene->addChild(game, 0);
+    }
+    removeFromParent();
+}

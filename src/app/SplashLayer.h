@@ -1,0 +1,29 @@
+#pragma once
+
+#include "app/BaseLayer.h"
+
+namespace engine {
+class Scene;
+}
+
+// The start-up screen: "splash_1.png" fades out and "splash_2.png" fades in, then the layer
+// hands over to the game screen in the same scene (2.4 s after it entered the stage) and
+// removes itself. Nothing beneath can be touched meanwhile. The music starts with it.
+class SplashLayer : public BaseLayer {
+  public:
+    static constexpr float kHoldSeconds = 0.7f;
+    static constexpr float kFadeSeconds = 0.5f;
+
+    // A new scene whose only child is a new splash layer.
+    static engine::Scene* createScene();
+    static SplashLayer* create();
+
+    bool init() override;
+    void onEnter() override;
+
+  private:
+    SplashLayer() = default;
+
+    void constructLayout();
+    void handOver();
+};
