@@ -9,6 +9,11 @@
 #include "engine/base/Geometry.h"
 #include "game/Point.h"
 
+namespace engine {
+class Sprite;
+class Touch;
+}  // namespace engine
+
 // Static helpers shared by the rules and the screens: random numbers, board index conversions,
 // text splitting and joining, and small geometry used by animations. No state of its own apart
 // from the random source, which is process-wide.
@@ -58,6 +63,12 @@ class Utils {
     static Point vectorDirection(Point from, Point to);
     // Signed angle in degrees from a to b, counter-clockwise positive.
     static float getAngleBetweenVectors(Point a, Point b);
+
+    // An untextured sprite showing a solid rectangle, anchored at its bottom-left corner; a width
+    // or height of 0 or less gives a rectangle of the window's size. Autoreleased.
+    static engine::Sprite* createBatchedLayerColor(engine::Color color, float width, float height);
+    // The touch's current position in scene coordinates (origin bottom-left, y up).
+    static Point touchToPoint(const engine::Touch& touch);
 
     // Screen measures, sharing and review (defined with the screen helpers).
     enum class Orientation { Horizontal = 0, Vertical = 1 };
