@@ -5,10 +5,13 @@
 
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "app/ExternalLinks.h"
 #include "app/Utils.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/AdManager.h"
 #include "platform/HostClasses.h"
 #include "platform/TwitterHelper.h"
@@ -25,15 +28,42 @@ std::string decimal(float value) {
     return text;
 }
 
+// "tweet_status" events heard since the last frame, as "data@main" or "data@other".
+std::string heardEvents;
+std::thread::id mainThread;
+
+void listenForShareStatus() {
+    static bool listening = false;
+    if (listening) {
+        return;
+    }
+    listening = true;
+    engine::Runtime::shared().eventDispatcher().addCustomListener(
+        TwitterHelper::kStatusEvent,
+        [](engine::CustomEvent& event) {
+            const auto* status = static_cast<const std::string*>(event.data);
+            if (!heardEvents.empty()) {
+                heardEvents += ",";
+            }
+            heardEvents += *status;
+            heardEvents += std::this_thread::get_id() == mainThread ? "@main" : "@other";
+        },
+        0);
+}
+
 }  // namespace
 
 extern "C" {
 
 // Keeps the JVM from running the core's own load hook a second time for this library.
-JNIEXPORT jint JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
+JNIEXPORT jint JNI_OnLoad(JavaVM*, void*) {
+    return JNI_VERSION_1_6;
+}
 
 JNIEXPORT jstring JNICALL Java_org_quorvel_test_BridgeCheck_runHostCalls(JNIEnv* env, jclass) {
     using engine::HostCalls;
+    mainThread = std::this_thread::get_id();
+    listenForShareStatus();
     std::string seen;
     seen += line("density", decimal(Utils::getScreenScale())) + "\n";
     seen += line("width150",
@@ -56,9 +86,17 @@ JNIEXPORT jstring JNICALL Java_org_quorvel_test_BridgeCheck_runHostCalls(JNIEnv*
     TwitterHelper::getInstance()->tweet({{TwitterHelper::kMessageKey, TwitterHelper::shareText()},
                                          {TwitterHelper::kImageKey, "/data/captured.png"}});
     TwitterHelper::getInstance()->tweet({{TwitterHelper::kMessageKey, TwitterHelper::shareText()}});
-    seen += line("events_before_frame", "0") + "\n";
+    seen += line("events_before_frame", heardEvents.empty() ? "0" : heardEvents) + "\n";
     seen += line("store_link", ExternalLinks::storeLinkForShare());
     return env->NewStringUTF(seen.c_str());
+}
+
+JNIEXPORT jstring JNICALL Java_org_quorvel_test_BridgeCheck_runOneFrame(JNIEnv* env, jclass) {
+    heardEvents.clear();
+    auto& runtime = engine::Runtime::shared();
+    runtime.start();
+    runtime.step(engine::Runtime::kFixedStep);
+    return env->NewStringUTF(heardEvents.c_str());
 }
 
 }  // extern "C"
