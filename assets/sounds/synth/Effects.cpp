@@ -23,7 +23,9 @@ constexpr double kCeilingDb = -1.0;
 constexpr double kInterfaceDb = -17.0;
 constexpr double kEventDb = -15.0;
 constexpr double kFanfareDb = -14.0;
-constexpr double kLoopRmsDb = -21.0;
+// The gear loop can run for minutes while a long chain waits, so it stays in the background.
+constexpr double kGearLoopRmsDb = -24.0;
+constexpr double kBuildingLoopRmsDb = -21.0;
 
 double hz(const char* pitch) {
     return Notation::frequency(Notation::line(pitch)[0].pitch);
@@ -48,9 +50,9 @@ Buffer finish(Buffer out, double targetDb) {
     return out;
 }
 
-Buffer finishLoop(Buffer out, std::size_t loopFrames) {
+Buffer finishLoop(Buffer out, std::size_t loopFrames, double rmsDb) {
     out.foldTail(loopFrames);
-    Loudness::normaliseRms(out, kLoopRmsDb, kCeilingDb);
+    Loudness::normaliseRms(out, rmsDb, kCeilingDb);
     return out;
 }
 
@@ -152,7 +154,7 @@ Buffer Effects::blocksRotating() {
                            return soften.process(static_cast<float>(hum * 0.15 + whine));
                        }),
             0);
-    return finishLoop(std::move(out), loopFrames);
+    return finishLoop(std::move(out), loopFrames, kGearLoopRmsDb);
 }
 
 Buffer Effects::robotBuildingPopup() {
@@ -191,7 +193,7 @@ Buffer Effects::robotBuilding() {
     crackle.resize(loopFrames + Buffer::framesFor(fade));
     crackle.crossfadeLoop(loopFrames, Buffer::framesFor(fade));
     out.mix(crackle, 0, 0.5f);
-    return finishLoop(std::move(out), loopFrames);
+    return finishLoop(std::move(out), loopFrames, kBuildingLoopRmsDb);
 }
 
 Buffer Effects::smallRobotRelease() {

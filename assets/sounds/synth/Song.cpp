@@ -15,9 +15,9 @@ namespace {
 
 constexpr int kStepsPerBar = 16;
 constexpr double kBeatsPerStep = 0.25;
-// Background music sits below the effects: whole-loop RMS, with room under full scale for
-// the encoder's reconstruction of peaks.
-constexpr double kMusicRmsDb = -18.0;
+// Background music sits below the effects, both tunes at the same whole-loop RMS, with room
+// under full scale for the encoder's reconstruction of peaks.
+constexpr double kMusicRmsDb = -22.0;
 constexpr double kMusicCeilingDb = -1.5;
 
 float stepGain(const std::string& pattern, int step) {
