@@ -192,7 +192,7 @@ Buffer Effects::robotBuilding() {
     Buffer crackle = Instruments::sparks(300, loopSeconds + fade + 0.05);
     crackle.resize(loopFrames + Buffer::framesFor(fade));
     crackle.crossfadeLoop(loopFrames, Buffer::framesFor(fade));
-    out.mix(crackle, 0, 0.5f);
+    out.mix(crackle, 0, 0.35f);
     return finishLoop(std::move(out), loopFrames, kBuildingLoopRmsDb);
 }
 

@@ -117,12 +117,13 @@ Buffer Instruments::sparks(std::uint32_t seed, double length) {
     double crackle = 0.0;
     return render(length, [&](double t) {
         // Sparse random pops, each decaying over about a millisecond.
-        if (spacing.next() > 0.993f) {
+        if (spacing.next() > 0.997f) {
             crackle = 0.6 + 0.4 * std::abs(spacing.next());
         }
         crackle *= 0.975;
+        // Steady from start to end (it is cut into loops), with 5 ms edges.
         return high.process(noise.next() * static_cast<float>(crackle)) *
-               Envelope{0.01, length, 0.5, 0.0}.level(t, length);
+               Envelope{0.005, 0.0, 1.0, 0.005}.level(t, length - 0.005);
     });
 }
 

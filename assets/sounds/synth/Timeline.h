@@ -16,8 +16,6 @@ class Timeline {
     double secondsPerBeat() const { return 60.0 / bpm_; }
     std::size_t frameAt(double beat) const;
     std::size_t loopFrames() const;
-    int beatsPerBar() const { return beatsPerBar_; }
-    int bars() const { return bars_; }
 
     void place(double beat, const Buffer& sound, float gain, float pan = 0.0f);
 
