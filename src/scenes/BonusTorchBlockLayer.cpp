@@ -1,0 +1,72 @@
+#include "scenes/BonusTorchBlockLayer.h"
+
+#include "engine/actions/BoundAction.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/FadeOut.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/AnnouncementBanner.h"
+
+namespace {
+
+const engine::Color kPanelTextColor(131, 131, 131, 255);
+
+}  // namespace
+
+BonusTorchBlockLayer* BonusTorchBlockLayer::create(const std::string& text) {
+    auto* layer = new BonusTorchBlockLayer();
+    if (!layer->init(text)) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool BonusTorchBlockLayer::init(const std::string& text) {
+    // The plain colour-layer set-up, not the popup one: no listener, touches reach the board.
+    if (!initWithColor(engine::Color(0, 0, 0, 0))) {
+        return false;
+    }
+    constructUI(text);
+    return true;
+}
+
+void BonusTorchBlockLayer::constructUI(const std::string& text) {
+    banner_ = AnnouncementBanner::create();
+    addChild(banner_);
+    const engine::Size bannerSize = banner_->contentSize();
+
+    engine::Label* message = engine::Label::create(text, "Makinas-Scrap-5.otf", 32);
+    message->setHorizontalAlignment(engine::TextAlign::Center);
+    message->setTextColor(kPanelTextColor);
+    message->setPosition(bannerSize.width / 2,
+                         bannerSize.height - message->contentSize().height / 2 - 24);
+    banner_->addChild(message);
+
+    const float iconSide = 0.4f * bannerSize.height;
+    icon_ = engine::Sprite::createWithFrameName("block_torch.png");
+    icon_->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    icon_->setContentSize(engine::Size(iconSide, iconSide));
+    icon_->setPosition(bannerSize.width / 2 - iconSide / 2, bannerSize.height / 2);
+    banner_->addChild(icon_);
+
+    engine::Label* plusOne = engine::Label::create("+1", "Impact.ttf", 60);
+    plusOne->setAnchorPoint(engine::Point(0, 0.5f));
+    plusOne->setTextColor(kPanelTextColor);
+    plusOne->setPosition(icon_->position().x + iconSide / 2 + 16, icon_->position().y);
+    banner_->addChild(plusOne);
+}
+
+engine::IntervalAction* BonusTorchBlockLayer::showAndHideAction() {
+    return engine::Sequence::create(
+        {AnnouncementBanner::slideIn(banner_, 0.4f),
+         engine::BoundAction::create(icon_,
+                                     engine::Sequence::create({engine::ScaleTo::create(0.4f, 1.1f),
+                                                               engine::ScaleTo::create(0.4f, 1.0f),
+                                                               engine::Delay::create(1.2f)})),
+         engine::FadeOut::create(0.8f), engine::RemoveSelf::create()});
+}
