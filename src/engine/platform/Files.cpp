@@ -115,6 +115,11 @@ void Files::setSearchPaths(const std::vector<std::string>& paths) {
     searchPaths_ = paths;
 }
 
+void Files::resetLocations() {
+    assetRoot_.reset();
+    writableDirectory_.reset();
+}
+
 std::string Files::fullPath(const std::string& name) {
     if (name.empty()) {
         return {};

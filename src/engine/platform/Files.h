@@ -24,6 +24,8 @@ public:
 
     // Sub-folders of the asset root searched in order, e.g. {"data", "res", "fonts", "sounds"}.
     void setSearchPaths(const std::vector<std::string>& paths);
+    // Forgets both folders, so that the next use reads them from the environment again.
+    void resetLocations();
     const std::vector<std::string>& searchPaths() const { return searchPaths_; }
 
     // The full path of `name`: an absolute path that exists, else the first search path (then

@@ -257,6 +257,9 @@ void SettingsStore::upsert(std::string_view key, ValueType type) {
     sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(type));
     step(upsert_);
+    if (writeObserver_) {
+        writeObserver_(key);
+    }
 }
 
 void SettingsStore::setBool(std::string_view key, bool value) {
@@ -289,6 +292,9 @@ void SettingsStore::remove(std::string_view key) {
     }
     sqlite3_bind_text64(delete_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
     step(delete_);
+    if (writeObserver_) {
+        writeObserver_(key);
+    }
 }
 
 bool SettingsStore::contains(std::string_view key) {

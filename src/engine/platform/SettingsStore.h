@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,12 @@ class SettingsStore {
     void remove(std::string_view key);
     bool contains(std::string_view key);
 
+    // Called with the key after every set or remove has been handed to the database; tests use it
+    // to stop a process in the middle of a group of writes.
+    void setWriteObserver(std::function<void(std::string_view key)> observer) {
+        writeObserver_ = std::move(observer);
+    }
+
     bool inMemory() const { return inMemory_; }
     // Where the database lives; empty for a store in memory.
     const std::string& path() const { return path_; }
@@ -92,6 +99,7 @@ class SettingsStore {
     bool inMemory_ = false;
     std::string path_;
     std::string movedAsidePath_;
+    std::function<void(std::string_view key)> writeObserver_;
 };
 
 }  // namespace engine

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -205,6 +208,60 @@ TEST_F(SavedProgress, AnythingTheGameDidNotWriteStartsANewGame) {
         }
         expectNewGame(*newController(), c.name);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The child saves a changed game and is killed after the second of the four writes; the next
+// start must see the old game whole, never the new board with the old tray.
+TEST_F(SavedProgress, ASaveCutShortByAKillLeavesTheFormerGameWhole) {
+    storedGame();
+    std::vector<ShapeModel> tray = newController()->getReleasedShapes();
+    engine::SettingsStore::resetShared();
+
+    int channel[2];
+    ASSERT_EQ(pipe(channel), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(channel[0]);
+        engine::SettingsStore& store = engine::SettingsStore::openSharedAt(dataDir.path());
+        engine::RefPtr<GamePlayController> controller(GamePlayController::create());
+        setBoard(*controller, {"444444"});
+        controller->setScore(99999);
+        controller->releasedShapes = {makeShape(1, 1, "1"), makeShape(1, 1, "2"),
+                                      makeShape(1, 1, "3")};
+        int writes = 0;
+        store.setWriteObserver([&](std::string_view) {
+            if (++writes == 2) {
+                char done = 1;
+                if (write(channel[1], &done, 1) != 1) {
+                    _exit(2);
+                }
+                while (true) {
+                    pause();
+                }
+            }
+        });
+        controller->storeGameProgress();
+        _exit(3);
+    }
+    close(channel[1]);
+    char done = 0;
+    ASSERT_EQ(read(channel[0], &done, 1), 1);
+    close(channel[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    engine::SettingsStore::openSharedAt(dataDir.path());
+    auto restored = newController();
+    EXPECT_EQ(restored->getScore(), 1234);
+    EXPECT_EQ(boardPicture(*restored)[0], "1.C...");
+    EXPECT_EQ(restored->getReleasedShapes(), tray);
 }
 
 }  // namespace

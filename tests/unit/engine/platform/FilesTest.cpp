@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <utility>
 
 #include "engine/platform/Files.h"
 #include "unit/engine/platform/TempDirectory.h"
@@ -80,6 +82,83 @@ TEST(FilesWritableDirectory, IsCreatedWithItsParentsOnFirstUse) {
     EXPECT_EQ(files.writableDirectory(), nested);
     EXPECT_TRUE(std::filesystem::is_directory(nested));
     files.setWritableDirectory(saved);
+}
+
+}  // namespace
+
+namespace {
+
+// Sets environment variables for the life of the object and puts the old values back after.
+class Environment {
+  public:
+    void set(const char* name, const char* value) {
+        const char* old = std::getenv(name);
+        saved_.push_back({name, old ? std::optional<std::string>(old) : std::nullopt});
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~Environment() {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+            if (it->second) {
+                setenv(it->first.c_str(), it->second->c_str(), 1);
+            } else {
+                unsetenv(it->first.c_str());
+            }
+        }
+        Files::shared().resetLocations();
+    }
+
+  private:
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST(FilesLocations, WritableDirectoryComesFromTheEnvironmentInOrder) {
+    TempDirectory base;
+    std::string data = base.file("data");
+    std::string xdg = base.file("xdg");
+    std::string home = base.file("home");
+    struct Case {
+        const char* name;
+        const char* dataDir;
+        const char* xdgHome;
+        std::string expected;
+    } cases[] = {
+        {"QUORVEL_DATA_DIR first", data.c_str(), xdg.c_str(), data},
+        {"then XDG_DATA_HOME", nullptr, xdg.c_str(), xdg + "/quorvel"},
+        {"then the home folder", nullptr, nullptr, home + "/.local/share/quorvel"},
+        {"an empty variable counts as unset", "", "", home + "/.local/share/quorvel"},
+    };
+    for (const Case& c : cases) {
+        Environment environment;
+        environment.set("QUORVEL_DATA_DIR", c.dataDir);
+        environment.set("XDG_DATA_HOME", c.xdgHome);
+        environment.set("HOME", home.c_str());
+        Files::shared().resetLocations();
+        EXPECT_EQ(Files::shared().writableDirectory(), c.expected) << c.name;
+        EXPECT_TRUE(std::filesystem::is_directory(c.expected)) << c.name;
+    }
+}
+
+TEST(FilesLocations, AssetRootComesFromTheEnvironmentElseTheBuildsFolder) {
+    TempDirectory assets;
+    {
+        Environment environment;
+        environment.set("QUORVEL_ASSETS", assets.path().c_str());
+        Files::shared().resetLocations();
+        EXPECT_EQ(Files::shared().assetRoot(), assets.path());
+    }
+    Environment environment;
+    environment.set("QUORVEL_ASSETS", nullptr);
+    Files::shared().resetLocations();
+    // The build's asset folder when it exists, else the installed one beside the executable.
+    std::string root = Files::shared().assetRoot();
+    EXPECT_NE(root, assets.path());
+    EXPECT_TRUE(std::filesystem::is_directory(root) ||
+                (root.size() >= 13 && root.compare(root.size() - 13, 13, "share/quorvel") == 0))
+        << root;
 }
 
 }  // namespace
