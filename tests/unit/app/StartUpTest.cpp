@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "app/SplashLayer.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/HostCalls.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "platform/AdsController.h"
+#include "platform/HostClasses.h"
+#include "scenes/GamePlayLayer.h"
+#include "unit/app/FreshStore.h"
+#include "unit/platform/FakeAdService.h"
+
+namespace {
+
+using engine::ResolutionPolicy;
+using engine::Size;
+
+engine::Sprite* spriteNamed(const engine::Node* root, const std::string& frame) {
+    for (auto* sprite : engine::Harness::findAll<engine::Sprite>(root)) {
+        if (sprite->frameName() == frame) {
+            return sprite;
+        }
+    }
+    return nullptr;
+}
+
+TEST(GameAppTest, DesignPolicyForThePhones) {
+    struct Row {
+        const char* device;
+        Size frame;
+        float density;
+        ResolutionPolicy policy;
+        Size scene;
+    };
+    const Row rows[] = {
+        {"1080 x 1920 at 3", {1080, 1920}, 3.0f, ResolutionPolicy::KeepWidth, {750, 1333.33f}},
+        {"tall 1080 x 2340 at 3", {1080, 2340}, 3.0f, ResolutionPolicy::KeepHeight, {615.7f, 1334}},
+        {"tablet 1536 x 2048 at 2", {1536, 2048}, 2.0f, ResolutionPolicy::KeepWidth, {750, 1000}},
+        {"small 480 x 800 at 1.5", {480, 800}, 1.5f, ResolutionPolicy::Stretch, {750, 1334}},
+        {"exactly 1500 wide", {750, 1334}, 2.0f, ResolutionPolicy::KeepWidth, {750, 1334}},
+    };
+    for (const auto& row : rows) {
+        const auto policy = GameApp::designPolicyFor(row.frame, row.density);
+        EXPECT_EQ(policy, row.policy) << row.device;
+        engine::View view(row.frame, GameApp::kDesignSize, policy);
+        EXPECT_NEAR(view.visibleRect().size.width, row.scene.width, 0.05f) << row.device;
+        EXPECT_NEAR(view.visibleRect().size.height, row.scene.height, 0.05f) << row.device;
+    }
+}
+
+class StartUpTest : public FreshStore {
+  protected:
+    void SetUp() override {
+        FreshStore::SetUp();
+        engine::Runtime::shared().setAudio(&audio_);
+    }
+    void TearDown() override {
+        engine::Runtime::shared().setAudio(nullptr);
+        engine::HostCalls::setBackend(nullptr);
+        FreshStore::TearDown();
+    }
+
+    engine::Harness harness_;
+    engine::RecordingAudio audio_;
+};
+
+TEST_F(StartUpTest, SplashFadesAndHandsOverAfterTwoPointFourSeconds) {
+    auto* splash = SplashLayer::create();
+    harness_.scene()->addChild(splash);
+    auto* first = spriteNamed(splash, "splash_1.png");
+    auto* second = spriteNamed(splash, "splash_2.png");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(audio_.currentMusic(), "bg_music_2.mp3");
+
+    struct Moment {
+        double at;
+        int first;
+        int second;
+    };
+    const Moment moments[] = {{0.6, 255, 0},  {0.95, 127, 0}, {1.2, 0, 0},
+                              {1.45, 0, 127}, {1.7, 0, 255},  {2.3, 0, 255}};
+    double now = 0;
+    for (const auto& m : moments) {
+        harness_.advance(m.at - now);
+        now = m.at;
+        EXPECT_NEAR(first->opacity(), m.first, 3) << "at " << m.at;
+        EXPECT_NEAR(second->opacity(), m.second, 3) << "at " << m.at;
+        EXPECT_EQ(harness_.findFirst<GamePlayLayer>(), nullptr) << "at " << m.at;
+    }
+    harness_.advance(2.4 - now + engine::Runtime::kFixedStep);
+    EXPECT_EQ(harness_.findFirst<SplashLayer>(), nullptr);
+    auto* game = harness_.findFirst<GamePlayLayer>();
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->parent(), harness_.scene());
+    EXPECT_EQ(engine::Runtime::shared().runningScene(), harness_.scene());
+}
+
+TEST_F(StartUpTest, SplashSwallowsTouchesAndWaitsInTheBackground) {
+    int taps = 0;
+    auto* beneath = engine::Node::create();
+    harness_.scene()->addChild(beneath);
+    auto* listener = engine::TouchListener::create();
+    listener->began = [&](const engine::Touch&) {
+        ++taps;
+        return true;
+    };
+    engine::Runtime::shared().eventDispatcher().addTouchListener(listener, beneath);
+    harness_.scene()->addChild(SplashLayer::create());
+
+    harness_.tap({375, 667});
+    EXPECT_EQ(taps, 0);
+
+    GameApp app;
+    harness_.advance(1.0);
+    app.didEnterBackground();
+    harness_.advance(10.0);
+    EXPECT_NE(harness_.findFirst<SplashLayer>(), nullptr);
+    app.willEnterForeground();
+    harness_.advance(1.3);
+    EXPECT_NE(harness_.findFirst<SplashLayer>(), nullptr);
+    harness_.advance(0.2);
+    EXPECT_EQ(harness_.findFirst<SplashLayer>(), nullptr);
+    EXPECT_NE(harness_.findFirst<GamePlayLayer>(), nullptr);
+}
+
+TEST_F(StartUpTest, LaunchSetsUpScreenAssetsSplashAndAdvertising) {
+    auto registry = std::make_shared<engine::HostCalls::Registry>();
+    std::vector<std::string> adModule;
+    registry->add(
+        HostClasses::kActivity, HostClasses::kGetDensity, HostClasses::kGetDensitySignature,
+        [](const engine::HostCalls::Arguments&) { return engine::HostCalls::Value{3.0f}; });
+    registry->add(HostClasses::kAdModule, HostClasses::kCreateInterstitial,
+                  HostClasses::kCreateInterstitialSignature,
+                  [&](const engine::HostCalls::Arguments& arguments) {
+                      adModule.push_back(std::get<std::string>(arguments[0]) + " " +
+                                         std::to_string(std::get<int>(arguments[1])));
+                      return engine::HostCalls::Value{};
+                  });
+    engine::HostCalls::setBackend(registry);
+    auto ads = std::make_shared<FakeAdService>();
+    AdsController::getInstance()->setService(ads);
+
+    auto& runtime = engine::Runtime::shared();
+    runtime.view().setFrameSize({1080, 2340});
+    GameApp app;
+    ASSERT_TRUE(app.launchFinished());
+
+    EXPECT_EQ(runtime.frameInterval(), GameApp::kFrameInterval);
+    EXPECT_EQ(runtime.view().policy(), ResolutionPolicy::KeepHeight);
+    EXPECT_EQ(runtime.view().designSize(), GameApp::kDesignSize);
+    EXPECT_EQ(engine::Files::shared().searchPaths(),
+              (std::vector<std::string>{"data", "res", "fonts", "sounds"}));
+    auto* scene = runtime.runningScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->childCount(), 1u);
+    EXPECT_NE(dynamic_cast<SplashLayer*>(scene->children()[0]), nullptr);
+    EXPECT_EQ(adModule, std::vector<std::string>{"zelbrin_puzzle 0"});
+    EXPECT_EQ(ads->cached, (std::vector<std::string>{"gameover", "char_unlock"}));
+    AdsController::getInstance()->setService(nullptr);
+}
+
+}  // namespace
