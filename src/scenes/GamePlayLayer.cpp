@@ -1,7 +1,72 @@
 #include "scenes/GamePlayLayer.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
+
+#include "app/AppController.h"
+#include "app/SoundController.h"
+#include "app/Subroutine.h"
+#include "app/TutorialController.h"
+#include "app/Utils.h"
+#include "app/VisibleRect.h"
+#include "engine/actions/BounceOut.h"
+#include "engine/actions/BoundAction.h"
+#include "engine/actions/CallFunction.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Together.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/Block.h"
+#include "scenes/BoardCell.h"
+#include "scenes/Shape.h"
+#if __has_include("scenes/SettingsLayer.h")
+#include "scenes/SettingsLayer.h"
+#define QUORVEL_HAS_SETTINGS_LAYER 1
+#endif
+
+namespace {
+
+const engine::Color kBackground(239, 239, 239, 255);
+const engine::Color kTeal(50, 185, 190, 255);
+const engine::Color kWhite(255, 255, 255, 255);
+const engine::Color kGrey(131, 131, 131, 255);
+const engine::Color kBlack(0, 0, 0, 255);
+
+constexpr const char* kNumberFont = "Impact.ttf";
+constexpr const char* kTextFont = "Makinas-Scrap-5.otf";
+constexpr const char* kTapSound = "button_tap.mp3";
+constexpr const char* kCenterPartEvent = "notification_select_center_part";
+constexpr const char* kDanceSchedule = "robot_dance";
+constexpr float kDanceInterval = 10.0f;
+constexpr float kTrayHeight = 400.0f;
+constexpr float kTrayAreaHeight = 300.0f;
+constexpr float kTorchIconScale = 0.8f;
+constexpr int kTorchIconZOrder = 5;
+constexpr int kTrayShapeZOrder = 3;
+constexpr int kBlockZOrder = 2;
+
+const char* const kAtlases[] = {"block-0001.plist", "game_play-0001.plist", "robots-0001.plist",
+                                "gear_extension-0001.plist", "animation_construct-0001.plist"};
+
+std::string decimal(int value) {
+    return std::to_string(value);
+}
+
+}  // namespace
+
+std::vector<bool> GamePlayLayer::mShapePositionsAvailable(3, true);
+
 GamePlayLayer* GamePlayLayer::create() {
-    auto* layer = new GamePlayLayer();
+    auto* layer = new (std::nothrow) GamePlayLayer();
+    if (layer == nullptr) {
+        return nullptr;
+    }
     if (!layer->init()) {
         layer->release();
         return nullptr;
@@ -10,6 +75,418 @@ GamePlayLayer* GamePlayLayer::create() {
     return layer;
 }
 
+GamePlayLayer::~GamePlayLayer() = default;
+
 bool GamePlayLayer::init() {
-    return initWithColor(kBaseColor);
+    if (!BaseLayer::initWithColor(kBackground)) {
+        return false;
+    }
+    for (const char* atlas : kAtlases) {
+        engine::SpriteFrameCache::shared().addFramesFromFile(atlas);
+    }
+    mShapePositionsAvailable.assign(3, true);
+    cellSize_ = kCellSize;
+    controller_ = GamePlayController::create();
+    if (!controller_) {
+        return false;
+    }
+    installTouchListener();
+    schedule(
+        kDanceSchedule, [this](float elapsed) { performRobotDancing(elapsed); }, kDanceInterval);
+    return true;
+}
+
+void GamePlayLayer::installTouchListener() {
+    touchListener_ = engine::TouchListener::create();
+    touchListener_->setSwallowTouches(true);
+    touchListener_->began = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
+    touchListener_->moved = [this](const engine::Touch& touch) { onTouchMoved(touch); };
+    touchListener_->ended = [this](const engine::Touch& touch) { onTouchEnded(touch); };
+    touchListener_->cancelled = [this](const engine::Touch& touch) { onTouchCancelled(touch); };
+    engine::EventDispatcher::shared().addTouchListener(touchListener_.get(), this);
+}
+
+void GamePlayLayer::onEnter() {
+    BaseLayer::onEnter();
+    if (built_) {
+        return;
+    }
+    built_ = true;
+    constructUI();
+    constructShapesContainerUI();
+    constructTorchBlockCounter();
+    constructBoardUI();
+    constructReleasedRobotsUI();
+    restorePreviousGameData();
+    spawnShapes();
+    showInGameTutorial();
+    showTutorial();
+    if (AppController::getInstance()->shouldShowReviewPopup()) {
+        Utils::requestToReview();
+    }
+    centerPartListener_ = engine::EventDispatcher::shared().addCustomListener(
+        kCenterPartEvent, [this](engine::CustomEvent&) { updateAllBlocksCenterpart(); }, this);
+}
+
+void GamePlayLayer::onExit() {
+    unschedule(kDanceSchedule);
+    if (centerPartListener_ != nullptr) {
+        engine::EventDispatcher::shared().removeCustomListener(centerPartListener_);
+        centerPartListener_ = nullptr;
+    }
+    trayShapes_.clear();
+    robots_.clear();
+    selectedShape_.reset();
+    tappedBlock_.reset();
+    controller_.reset();
+    tutorial_.reset();
+    BaseLayer::onExit();
+}
+
+Shape* GamePlayLayer::trayShape(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(trayShapes_.size())) {
+        return nullptr;
+    }
+    return trayShapes_[slot].get();
+}
+
+Point GamePlayLayer::cellCentre(Point cell) const {
+    return {boardLeft_ + kCellPitch * cell.y + kCellSize / 2,
+            boardTop_ - kCellPitch * cell.x - kCellSize / 2};
+}
+
+Block* GamePlayLayer::blockAt(Point cell) const {
+    const int tag = Utils::convertMatrixIndexToVectorIndex(cell, controller_->getBoardSize());
+    for (engine::Node* child : children()) {
+        if (child->tag() != tag) {
+            continue;
+        }
+        auto* block = dynamic_cast<Block*>(child);
+        if (block != nullptr && !block->willRemove()) {
+            return block;
+        }
+    }
+    return nullptr;
+}
+
+float GamePlayLayer::trayScale(const ShapeModel& model) {
+    return model.rows * model.columns >= 3 ? 0.75f : 1.0f;
+}
+
+void GamePlayLayer::constructUI() {
+    const float width = VisibleRect::width();
+    const float top = VisibleRect::top().y;
+
+    trayContainer_ = Utils::createBatchedLayerColor(engine::Color(0, 0, 0, 0), width, kTrayHeight);
+    trayContainer_->setPosition(0, 0);
+    addChild(trayContainer_.get(), 2);
+
+    layOutBanners();
+
+    plant_ = engine::Sprite::createWithFrameName("zelbrin.png");
+    plant_->setAnchorPoint({1, 0});
+    plant_->setPosition(VisibleRect::right().x,
+                        daysBanner_->position().y + daysBanner_->contentSize().height);
+    addChild(plant_.get(), 0);
+
+    tunnel_ = engine::Sprite::createWithFrameName("tunnel.png");
+    tunnel_->setAnchorPoint({1, 0.5f});
+    tunnel_->setPosition(VisibleRect::right().x, 242);
+    tunnel_->setVisible(false);
+    addChild(tunnel_.get(), 4);
+
+    menuButton_ = Subroutine::myButton(
+        VisibleRect::rightTop() - Point(32, 32),
+        [this](engine::Button* sender, engine::TouchEventType type) {
+            btnSettingsPressed(sender, type);
+        },
+        kTapSound, 0, "btn_menu.png", "", "", engine::TextureSource::SpriteFrame);
+    menuButton_->setAnchorPoint({1, 1});
+    addChild(menuButton_.get(), 0);
+
+    shareButton_ = Subroutine::myButton(
+        Point(menuButton_->position().x,
+              menuButton_->position().y - (menuButton_->contentSize().height + 16)),
+        [this](engine::Button* sender, engine::TouchEventType type) {
+            btnSharePressed(sender, type);
+        },
+        kTapSound, 0, "btn_camera.png", "", "", engine::TextureSource::SpriteFrame);
+    shareButton_->setAnchorPoint({1, 1});
+    addChild(shareButton_.get(), 0);
+
+    tutorial_ = TutorialController::create();
+
+    tutorialLabel_ = engine::Label::create("", kTextFont, 24);
+    tutorialLabel_->setTextColor(kGrey);
+    tutorialLabel_->setAnchorPoint({0, 0});
+    tutorialLabel_->setPosition(48, top - 200);
+    addChild(tutorialLabel_.get(), 4);
+}
+
+void GamePlayLayer::layOutBanners() {
+    const float width = VisibleRect::width();
+    const float top = VisibleRect::top().y;
+    const float bannerWidth = width / 2;
+    const float bannerHeight = 0.32f * width / 2;
+
+    scoreBanner_ = Utils::createBatchedLayerColor(kTeal, bannerWidth, bannerHeight);
+    scoreBanner_->setPosition(0, top - 450);
+    addChild(scoreBanner_.get(), 2);
+    auto* scoreTitle = engine::Label::create("Score", kNumberFont, 30);
+    scoreTitle->setTextColor(kWhite);
+    scoreTitle->setAnchorPoint({0.5f, 1});
+    scoreTitle->setPosition(bannerWidth / 2, bannerHeight - 4);
+    scoreBanner_->addChild(scoreTitle);
+
+    daysBanner_ = Utils::createBatchedLayerColor(kWhite, bannerWidth, bannerHeight);
+    daysBanner_->setPosition(width / 2, scoreBanner_->position().y);
+    addChild(daysBanner_.get(), 2);
+    auto* daysTitle = engine::Label::create("Days", kNumberFont, 30);
+    daysTitle->setTextColor(kTeal);
+    daysTitle->setAnchorPoint({0.5f, 1});
+    daysTitle->setPosition(bannerWidth / 2, bannerHeight - 4);
+    daysBanner_->addChild(daysTitle);
+
+    scoreLabel_ = engine::Label::create(decimal(controller_->getScore()), kNumberFont, 50);
+    scoreLabel_->setTextColor(kWhite);
+    scoreLabel_->setAnchorPoint({0.5f, 0});
+    scoreLabel_->setPosition(bannerWidth / 2, 6);
+    scoreBanner_->addChild(scoreLabel_.get());
+
+    dayLabel_ = engine::Label::create(decimal(controller_->getStepCounter()), kNumberFont, 50);
+    dayLabel_->setTextColor(kTeal);
+    dayLabel_->setAnchorPoint({0.5f, 0});
+    dayLabel_->setPosition(bannerWidth / 2, 6);
+    daysBanner_->addChild(dayLabel_.get());
+}
+
+void GamePlayLayer::constructShapesContainerUI() {
+    const float slotWidth = (VisibleRect::width() - 16) / 3;
+    slotCentres_.clear();
+    for (int slot = 0; slot < 3; ++slot) {
+        const Point inTray(8 + slotWidth * (slot + 0.5f), kTrayHeight - kTrayAreaHeight / 2);
+        slotCentres_.push_back(convertToNodeSpace(trayContainer_->convertToWorldSpace(inTray)));
+    }
+}
+
+void GamePlayLayer::constructTorchBlockCounter() {
+    const float top = VisibleRect::top().y;
+    ShapeModel torch = ShapeModel::torchBlock();
+    torchIcon_ = Shape::createWithShapeModel(torch, kCellSize);
+    torchIcon_->setAnchorPoint({0.5f, 0.5f});
+    torchIcon_->setScale(kTorchIconScale);
+    const Point iconPosition(kCellSize * 0.5f + 8, top - kCellSize - 16);
+    torchIcon_->setPosition(iconPosition);
+    torchIcon_->setPlacementPos(iconPosition);
+    addChild(torchIcon_.get(), kTorchIconZOrder);
+
+    torchCountLabel_ =
+        engine::Label::create("x " + decimal(controller_->getTouchBlockCounter()), kNumberFont, 30);
+    torchCountLabel_->setTextColor(kBlack);
+    torchCountLabel_->setAnchorPoint({0, 0});
+    torchCountLabel_->setPosition(iconPosition.x + kCellSize * 0.5f + 32, iconPosition.y);
+    addChild(torchCountLabel_.get(), 0);
+
+    if (controller_->getTouchBlockCounter() == 0 && !torchHintShown_) {
+        ActionList hint;
+        showRobotWhenTouchTorchBlock(hint);
+        if (!hint.empty()) {
+            runAction(sequenceOf(hint));
+        }
+    }
+}
+
+void GamePlayLayer::constructBoardUI() {
+    const Point size = controller_->getBoardSize();
+    const int rows = static_cast<int>(size.x);
+    const int columns = static_cast<int>(size.y);
+    const float boardWidth = columns * kCellSize + (columns - 1) * kCellGap;
+    const float boardHeight = rows * kCellSize + (rows - 1) * kCellGap;
+
+    boardLeft_ = (VisibleRect::width() - boardWidth) / 2;
+    const float bannersY = scoreBanner_->position().y;
+    const float tunnelY = tunnel_->position().y;
+    const float tunnelHeight = tunnel_->contentSize().height;
+    boardTop_ = bannersY - ((bannersY - tunnelY - tunnelHeight / 2) - boardHeight) / 2;
+    boardRect_ = engine::Rect(boardLeft_, boardTop_ - boardHeight, boardWidth, boardHeight);
+
+    AppController* record = AppController::getInstance();
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const Point cell(static_cast<float>(row), static_cast<float>(column));
+            auto* boardCell = BoardCell::create(kCellSize);
+            boardCell->setAnchorPoint({0.5f, 0.5f});
+            boardCell->setPosition(cellCentre(cell));
+            addChild(boardCell, 1);
+            const int color = controller_->colorBlock(cell);
+            if (color > 0) {
+                BlockModel model{color, controller_->isSuperBlock(cell), false,
+                                 record->getSelectedCenterPartWithColorCode(color)};
+                createBoardBlock(model, cell);
+            }
+        }
+    }
+}
+
+Block* GamePlayLayer::createBoardBlock(const BlockModel& model, Point cell) {
+    Block* block = Block::createWithBlockModel(model, cellSize_);
+    if (block == nullptr) {
+        return nullptr;
+    }
+    block->setAnchorPoint({0.5f, 0.5f});
+    block->setPosition(cellCentre(cell));
+    block->setTag(Utils::convertMatrixIndexToVectorIndex(cell, controller_->getBoardSize()));
+    addChild(block, kBlockZOrder);
+    return block;
+}
+
+void GamePlayLayer::showChain(const Chain& chain, ActionList& actions) {
+    std::vector<Block*> blocks;
+    ActionList restarts;
+    Block* counterBlock = nullptr;
+    for (const Point& cell : chain) {
+        Block* block = blockAt(cell);
+        if (block == nullptr) {
+            continue;
+        }
+        blocks.push_back(block);
+        block->unscheduleGearRotateAction();
+        engine::RefPtr<Block> kept(block);
+        restarts.emplace_back(call([kept] { kept->scheduleGearRotateAction(); }));
+        if (counterBlock == nullptr || block->getCreatedMomentInSecondsSince2000() <
+                                           counterBlock->getCreatedMomentInSecondsSince2000()) {
+            counterBlock = block;
+        }
+    }
+    for (Block* block : blocks) {
+        if (block == counterBlock) {
+            block->drawColorChainCounter(static_cast<int>(chain.size()));
+        } else {
+            block->hideColorChainCounter();
+        }
+    }
+    if (!restarts.empty()) {
+        actions.emplace_back(togetherOf(restarts));
+    }
+}
+
+void GamePlayLayer::restorePreviousGameData() {
+    const ChainSet chains = controller_->getColorChains();
+    ActionList groups;
+    for (const Chain& chain : chains) {
+        showChain(chain, groups);
+    }
+    if (controller_->hasColorChainGreaterThanLimit(chains, GamePlayController::kLongChain)) {
+        SoundController::getInstance()->playGearRotating();
+    }
+    if (!groups.empty()) {
+        runAction(sequenceOf(groups));
+    }
+}
+
+void GamePlayLayer::spawnShapes() {
+    if (gameOver_) {
+        return;
+    }
+    if (trayShapes_.size() < 3) {
+        trayShapes_.resize(3);
+    }
+    const std::vector<ShapeModel> models = controller_->getReleasedShapes();
+    ActionList entrances;
+    for (int slot = 0; slot < 3; ++slot) {
+        if (!mShapePositionsAvailable[slot] || slot >= static_cast<int>(models.size())) {
+            continue;
+        }
+        Shape* shape = Shape::createWithShapeModel(models[slot], kCellSize);
+        if (shape == nullptr) {
+            continue;
+        }
+        const Point centre = slotCentres_[slot];
+        shape->setAnchorPoint({0.5f, 0.5f});
+        shape->setScale(trayScale(models[slot]));
+        shape->setPosition(centre.x + 2 * VisibleRect::width(), centre.y);
+        shape->setPlacementPos(centre);
+        addChild(shape, kTrayShapeZOrder);
+        mShapePositionsAvailable[slot] = false;
+        trayShapes_[slot] = shape;
+        entrances.emplace_back(
+            bound(shape, engine::BounceOut::create(engine::MoveTo::create(0.3f, centre))));
+    }
+    if (entrances.empty()) {
+        return;
+    }
+    ActionList all;
+    all.emplace_back(bound(tunnel_.get(), engine::BounceOut::create(engine::Sequence::create(
+                                              {engine::ScaleTo::create(0.2f, 1.1f),
+                                               engine::ScaleTo::create(0.2f, 1.0f)}))));
+    all.insert(all.end(), entrances.begin(), entrances.end());
+    runAction(sequenceOf(all));
+}
+
+void GamePlayLayer::updateAllBlocksCenterpart() {
+    AppController* record = AppController::getInstance();
+    const std::vector<engine::Node*> snapshot = children();
+    for (engine::Node* child : snapshot) {
+        if (auto* block = dynamic_cast<Block*>(child)) {
+            BlockModel model = block->getModel();
+            model.centerPart = record->getSelectedCenterPartWithColorCode(model.colorCode);
+            block->setModel(model);
+            block->forceRender();
+        } else if (auto* shape = dynamic_cast<Shape*>(child)) {
+            ShapeModel model = shape->getModel();
+            for (BlockModel& block : model.blocks) {
+                if (block.colorCode != 0) {
+                    block.centerPart = record->getSelectedCenterPartWithColorCode(block.colorCode);
+                }
+            }
+            shape->setModel(model);
+        }
+    }
+    restorePreviousGameData();
+}
+
+void GamePlayLayer::btnSettingsPressed(engine::Ref*, engine::TouchEventType) {
+    openSettingsLayer();
+}
+
+// The settings menu is its own screen; until it is part of the build the menu button only
+// sounds its tap.
+void GamePlayLayer::openSettingsLayer() {
+#ifdef QUORVEL_HAS_SETTINGS_LAYER
+    if (SettingsLayer* settings = SettingsLayer::create()) {
+        addChild(settings, kOverlayZOrder);
+    }
+#endif
+}
+
+void GamePlayLayer::btnSharePressed(engine::Ref*, engine::TouchEventType type) {
+    if (type == engine::TouchEventType::Ended) {
+        Utils::requestToShare();
+    }
+}
+
+engine::IntervalAction* GamePlayLayer::sequenceOf(const ActionList& actions) {
+    std::vector<engine::IntervalAction*> raw;
+    raw.reserve(actions.size());
+    for (const auto& action : actions) {
+        raw.push_back(action.get());
+    }
+    return engine::Sequence::create(raw);
+}
+
+engine::IntervalAction* GamePlayLayer::togetherOf(const ActionList& actions) {
+    std::vector<engine::IntervalAction*> raw;
+    raw.reserve(actions.size());
+    for (const auto& action : actions) {
+        raw.push_back(action.get());
+    }
+    return engine::Together::create(raw);
+}
+
+engine::IntervalAction* GamePlayLayer::bound(engine::Node* target, engine::IntervalAction* action) {
+    return engine::BoundAction::create(target, action);
+}
+
+engine::IntervalAction* GamePlayLayer::call(std::function<void()> function) {
+    return engine::CallFunction::create(std::move(function));
 }

@@ -1,17 +1,222 @@
 #pragma once
 
-#include "app/BaseLayer.h"
+#include <functional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
-// The game screen, the root of everything the player sees after the splash. This is its
-// opening form: a full-screen layer in the game's base colour that the splash hands over to.
+#include "app/BaseLayer.h"
+#include "engine/actions/IntervalAction.h"
+#include "engine/base/RefPtr.h"
+#include "engine/ui/TouchEventType.h"
+#include "game/GamePlayController.h"
+#include "game/Point.h"
+
+namespace engine {
+class CustomListener;
+class Label;
+class Node;
+class Sprite;
+class Touch;
+class TouchListener;
+}  // namespace engine
+
+class Block;
+class Shape;
+class TutorialController;
+
+// The game screen: the board, the tray of three shapes, the score, day and torch-block counters,
+// the plant with the row of robots built in this game, the menu and share buttons, the hints and
+// the end of the game.
+//
+// Ownership: the screen retains its GamePlayController and its TutorialController from the moment
+// it is built until it leaves the stage; it owns every view it adds (blocks, shapes, cells,
+// robots, labels, overlays) through the node tree, and keeps the tray shapes and the robot row in
+// lists of its own. The controller decides, the screen asks it and animates the answer; a move is
+// answered by one list of timed actions (each bound to its own node) run as a single sequence on
+// the screen, during which touches are ignored.
+//
+// A screen is built once, when it first enters the stage, and is not used again after it left:
+// a new game is always a new screen.
 class GamePlayLayer : public BaseLayer {
   public:
-    static constexpr engine::Color kBaseColor{246, 240, 228, 255};
+    using ActionList = std::vector<engine::RefPtr<engine::IntervalAction>>;
+    using Selection = std::set<Point>;
+
+    static constexpr float kCellSize = 75.0f;
+    static constexpr float kCellGap = 4.0f;
+    static constexpr float kCellPitch = kCellSize + kCellGap;
+    static constexpr float kDragThreshold = 20.0f;
+    static constexpr float kRestTolerance = 0.01f;
+    static constexpr int kOverlayZOrder = 999;
+    static constexpr int kDraggedShapeZOrder = 69;
+
+    // Free marks of the three tray slots, shared by every game screen of the process; each new
+    // screen marks all three free.
+    static std::vector<bool> mShapePositionsAvailable;
 
     static GamePlayLayer* create();
 
+    void onEnter() override;
+    void onExit() override;
+
+    // Building (when the screen enters the stage).
+    void constructUI();
+    void constructShapesContainerUI();
+    void constructTorchBlockCounter();
+    void constructBoardUI();
+    void constructReleasedRobotsUI();
+    void restorePreviousGameData();
+    void spawnShapes();
+    void updateAllBlocksCenterpart();
+
+    void btnSettingsPressed(engine::Ref* sender, engine::TouchEventType type);
+    void btnSharePressed(engine::Ref* sender, engine::TouchEventType type);
+
+    // Input.
+    bool onTouchBegan(const engine::Touch& touch);
+    void onTouchMoved(const engine::Touch& touch);
+    void onTouchEnded(const engine::Touch& touch);
+    void onTouchCancelled(const engine::Touch& touch);
+    Shape* pickAShape(Point location) const;
+    Block* tapOnBlock(Point location) const;
+    void returnShapeToOriginalPos(Shape* shape);
+    bool checkIfSelectingShapeCanPutInBoard() const;
+    Point getIndexCoordinateOfShapeOnBoard(Shape* shape) const;
+
+    // Answers to moves.
+    void performTapOnBlockAction(ActionList& actions);
+    void performAfterProcessingAction(ActionList& actions);
+    void performTapOnTorchBlockAction();
+    void torchBlockCounterChange(ActionList& actions, int delta);
+    void showBonusTorchBlockLayer(const std::string& text);
+    void clearBlinkActionsOnSuperBlocks();
+
+    // Robots.
+    void performBuildingRobotActions(Point tapped, Selection& selection, ActionList& actions);
+    engine::IntervalAction* spawnRobot(int chainSize);
+    void spawnRobot(int type, int id);
+    void performRobotDancing(float elapsed);
+
+    // Hints and the end of the game.
+    void showRobotWhenTouchTorchBlock(ActionList& actions);
+    void hideRobotWhenTouchTorchBlock(ActionList& actions);
+    void showRobotWhenTouchColorChain(ActionList& actions);
+    void hideRobotWhenTouchColorChain(ActionList& actions);
+    void showInGameTutorial();
+    void showTutorial();
+    void showGameOverLayer();
+
+    // What the screen shows, for the program's tools and for checks.
+    GamePlayController* controller() const { return controller_.get(); }
+    engine::Rect boardRect() const { return boardRect_; }
+    Point slotCentre(int slot) const { return slotCentres_.at(slot); }
+    Shape* trayShape(int slot) const;
+    Shape* torchBlockIcon() const { return torchIcon_.get(); }
+    Shape* selectedShape() const { return selectedShape_.get(); }
+    engine::Label* scoreLabel() const { return scoreLabel_.get(); }
+    engine::Label* dayLabel() const { return dayLabel_.get(); }
+    engine::Label* torchBlockCountLabel() const { return torchCountLabel_.get(); }
+    engine::Label* tutorialLabel() const { return tutorialLabel_.get(); }
+    const std::vector<engine::RefPtr<engine::Sprite>>& robotRow() const { return robots_; }
+    const std::vector<std::pair<int, int>>& distinctRobots() const { return distinctRobots_; }
+    const Selection& offeredSuperChain() const { return selection_; }
+    // The on-screen centre of a board cell (row, column).
+    Point cellCentre(Point cell) const;
+    // The board block shown at a cell, skipping blocks that are leaving; nullptr when none.
+    Block* blockAt(Point cell) const;
+    bool isProcessing() const { return processing_; }
+    bool isGameOver() const { return gameOver_; }
+
+    // The colours of a shape turned one step along the serpentine path of its box (rows from
+    // the top, even rows left to right, odd rows right to left): the last block moves to the
+    // front; holes stay holes.
+    static ShapeModel rotatedColors(const ShapeModel& model);
+    // The tray scale of a shape: 0.75 when its box has 3 or more positions, else 1.
+    static float trayScale(const ShapeModel& model);
+    // The members of a super chain of `chainSize` blocks that get a construction spark: one
+    // drawn at random from each run of three consecutive members (the last run may be shorter).
+    static std::vector<int> chooseConstructionSpots(int chainSize);
+
+  protected:
+    GamePlayLayer() = default;
+    ~GamePlayLayer() override;
     bool init() override;
 
   private:
-    GamePlayLayer() = default;
+    // Building blocks of the action lists.
+    static engine::IntervalAction* sequenceOf(const ActionList& actions);
+    static engine::IntervalAction* togetherOf(const ActionList& actions);
+    static engine::IntervalAction* bound(engine::Node* target, engine::IntervalAction* action);
+    static engine::IntervalAction* call(std::function<void()> function);
+
+    void installTouchListener();
+    void layOutBanners();
+    Block* createBoardBlock(const BlockModel& model, Point cell);
+    void showChain(const Chain& chain, ActionList& actions);
+    void dropSelectedShape();
+    void rotateShapeColors(Shape* shape);
+    void answerTapOnBlock();
+    void answerTapOutsideChains();
+    void mergeColorChain(Point tapped, ActionList& actions);
+    void offerRobot(Point tapped);
+    void acceptRobot(Point tapped);
+    void denyRobot();
+    void milestone(ActionList& actions);
+    void runGameOverTest();
+    int traySlotOf(Shape* shape) const;
+    static bool isAtRest(const Shape* shape);
+    void updateGearSound();
+    engine::Sprite* createHintRobot() const;
+    engine::IntervalAction* danceFor(engine::Node* robot) const;
+    // Guarded hand-overs to the screens laid over the game.
+    void openSettingsLayer();
+    void presentGameOverLayers(ActionList& leaving, ActionList& shaking);
+
+    engine::RefPtr<GamePlayController> controller_;
+    engine::RefPtr<TutorialController> tutorial_;
+    engine::RefPtr<engine::TouchListener> touchListener_;
+    engine::CustomListener* centerPartListener_ = nullptr;
+
+    float cellSize_ = kCellSize;
+    float boardLeft_ = 0;
+    float boardTop_ = 0;
+    engine::Rect boardRect_;
+    std::vector<Point> slotCentres_;
+    std::vector<engine::RefPtr<Shape>> trayShapes_;
+
+    engine::RefPtr<Shape> selectedShape_;
+    engine::RefPtr<Block> tappedBlock_;
+    Point touchStart_;
+    Point grabOffset_;
+
+    std::vector<engine::RefPtr<engine::Sprite>> robots_;
+    std::set<std::string> builtRobotNames_;
+    std::vector<std::pair<int, int>> distinctRobots_;
+    Selection selection_;
+
+    engine::RefPtr<engine::Node> trayContainer_;
+    engine::RefPtr<engine::Node> scoreBanner_;
+    engine::RefPtr<engine::Node> daysBanner_;
+    engine::RefPtr<engine::Label> scoreLabel_;
+    engine::RefPtr<engine::Label> dayLabel_;
+    engine::RefPtr<engine::Sprite> plant_;
+    engine::RefPtr<engine::Sprite> tunnel_;
+    engine::RefPtr<engine::Node> menuButton_;
+    engine::RefPtr<engine::Node> shareButton_;
+    engine::RefPtr<engine::Label> tutorialLabel_;
+    engine::RefPtr<Shape> torchIcon_;
+    engine::RefPtr<engine::Label> torchCountLabel_;
+    engine::RefPtr<engine::Sprite> torchHintRobot_;
+    engine::RefPtr<engine::Label> torchHintLabel_;
+    engine::RefPtr<engine::Sprite> chainHintRobot_;
+    engine::RefPtr<engine::Label> chainHintLabel_;
+
+    bool built_ = false;
+    bool gameOver_ = false;
+    bool processing_ = false;
+    bool dragged_ = false;
+    bool torchHintShown_ = false;
+    bool colorChainHintShown_ = false;
 };

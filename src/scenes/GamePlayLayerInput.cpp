@@ -1,0 +1,286 @@
+// The game screen's touch handling: picking, dragging, dropping and returning tray shapes, the
+// colour rotation of a tapped shape, and taps on board blocks.
+
+#include <cmath>
+
+#include "app/SoundController.h"
+#include "app/TutorialController.h"
+#include "app/Utils.h"
+#include "engine/actions/CallFunction.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Sequence.h"
+#include "engine/input/Touch.h"
+#include "scenes/Block.h"
+#include "scenes/GamePlayLayer.h"
+#include "scenes/Shape.h"
+
+bool GamePlayLayer::onTouchBegan(const engine::Touch& touch) {
+    if (gameOver_ || processing_ || !controller_) {
+        return false;
+    }
+    touchStart_ = touch.location();
+    grabOffset_ = Point(0, 0);
+    Shape* shape = pickAShape(touchStart_);
+    if (shape != nullptr) {
+        if (shape != selectedShape_.get()) {
+            shape->stopAllActions();
+        }
+        selectedShape_ = shape;
+        dragged_ = false;
+        grabOffset_ = shape->position() - touchStart_;
+        return true;
+    }
+    Block* block = tapOnBlock(touchStart_);
+    if (block == nullptr) {
+        return false;
+    }
+    tappedBlock_ = block;
+    dragged_ = false;
+    return true;
+}
+
+void GamePlayLayer::onTouchMoved(const engine::Touch& touch) {
+    Shape* shape = selectedShape_.get();
+    if (shape == nullptr) {
+        return;
+    }
+    const Point delta = touch.location() - touchStart_;
+    const float distance = std::sqrt(delta.x * delta.x + delta.y * delta.y);
+    dragged_ = distance >= kDragThreshold && shape != torchIcon_.get();
+    if (!dragged_) {
+        return;
+    }
+    shape->setScale(1.0f);
+    shape->setZOrder(kDraggedShapeZOrder);
+    tappedBlock_.reset();
+    const Point raised = touch.location() + grabOffset_ + Point(0, shape->contentSize().height);
+    shape->setPosition(raised);
+}
+
+void GamePlayLayer::onTouchEnded(const engine::Touch&) {
+    engine::RefPtr<Shape> shape = selectedShape_;
+    if (shape) {
+        ActionList none;
+        if (shape.get() == torchIcon_.get()) {
+            performTapOnTorchBlockAction();
+        } else if (dragged_ && checkIfSelectingShapeCanPutInBoard()) {
+            dropSelectedShape();
+        } else if (dragged_) {
+            returnShapeToOriginalPos(shape.get());
+            performAfterProcessingAction(none);
+        } else if (!isAtRest(shape.get())) {
+            returnShapeToOriginalPos(shape.get());
+            clearBlinkActionsOnSuperBlocks();
+            performAfterProcessingAction(none);
+        } else {
+            rotateShapeColors(shape.get());
+            clearBlinkActionsOnSuperBlocks();
+            performAfterProcessingAction(none);
+        }
+        return;
+    }
+    if (tappedBlock_) {
+        answerTapOnBlock();
+    }
+}
+
+void GamePlayLayer::onTouchCancelled(const engine::Touch&) {
+    if (selectedShape_ && selectedShape_.get() != torchIcon_.get()) {
+        returnShapeToOriginalPos(selectedShape_.get());
+    }
+    dragged_ = false;
+    selectedShape_.reset();
+    tappedBlock_.reset();
+}
+
+// A slide that has ended leaves the shape within rounding of its slot; anything farther off is
+// still moving.
+bool GamePlayLayer::isAtRest(const Shape* shape) {
+    const Point offset = shape->position() - shape->getPlacementPos();
+    return std::fabs(offset.x) < kRestTolerance && std::fabs(offset.y) < kRestTolerance;
+}
+
+Shape* GamePlayLayer::pickAShape(Point location) const {
+    Shape* picked = nullptr;
+    for (const auto& shape : trayShapes_) {
+        if (shape && shape->boundingBox().containsPoint(location)) {
+            picked = shape.get();
+            break;
+        }
+    }
+    if (torchIcon_ && torchIcon_->boundingBox().containsPoint(location)) {
+        picked = torchIcon_.get();
+    }
+    return picked;
+}
+
+Block* GamePlayLayer::tapOnBlock(Point location) const {
+    const Point cell = Utils::getIndexCoordinateOfPointOnRect(location, boardRect_, kCellPitch);
+    const Point size = controller_->getBoardSize();
+    if (cell.x < 0 || cell.y < 0 || cell.x >= size.x || cell.y >= size.y) {
+        return nullptr;
+    }
+    return blockAt(cell);
+}
+
+void GamePlayLayer::returnShapeToOriginalPos(Shape* shape) {
+    shape->stopAllActions();
+    processing_ = true;
+    engine::RefPtr<Shape> kept(shape);
+    shape->runAction(engine::Sequence::create(
+        {engine::MoveTo::create(0.1f, shape->getPlacementPos()), call([this, kept] {
+             kept->setVisible(true);
+             kept->setScale(trayScale(kept->getModel()));
+             kept->setZOrder(3);
+             processing_ = false;
+         })}));
+}
+
+Point GamePlayLayer::getIndexCoordinateOfShapeOnBoard(Shape* shape) const {
+    const engine::Rect box = shape->boundingBox();
+    const int rows = selectedShape_ ? selectedShape_->getModel().rows : shape->getModel().rows;
+    const Point reference(box.origin.x + kCellSize / 2,
+                          box.origin.y + kCellPitch * (rows - 1) + kCellSize / 2);
+    return Utils::getIndexCoordinateOfPointOnRect(reference, boardRect_, kCellPitch);
+}
+
+bool GamePlayLayer::checkIfSelectingShapeCanPutInBoard() const {
+    if (!selectedShape_) {
+        return false;
+    }
+    const engine::Rect box = selectedShape_->boundingBox();
+    if (!boardRect_.containsPoint(Point(box.midX(), box.midY()))) {
+        return false;
+    }
+    const Point cell = getIndexCoordinateOfShapeOnBoard(selectedShape_.get());
+    const Point size = controller_->getBoardSize();
+    if (cell.x < 0 || cell.y < 0 || cell.x >= size.x || cell.y >= size.y) {
+        return false;
+    }
+    return controller_->checkIfShapeCanBePlaced(selectedShape_->getModel(), cell);
+}
+
+int GamePlayLayer::traySlotOf(Shape* shape) const {
+    for (int slot = 0; slot < static_cast<int>(trayShapes_.size()); ++slot) {
+        if (trayShapes_[slot].get() == shape) {
+            return slot;
+        }
+    }
+    return -1;
+}
+
+void GamePlayLayer::dropSelectedShape() {
+    engine::RefPtr<Shape> shape = selectedShape_;
+    const ShapeModel model = shape->getModel();
+    processing_ = true;
+    const Point origin = getIndexCoordinateOfShapeOnBoard(shape.get());
+    shape->removeFromParent();
+
+    controller_->updateBoardDataAfterShapePlaced(model, origin);
+    for (const Point& cell : controller_->getCoordinateOnBoard(model, origin)) {
+        const int entry =
+            static_cast<int>((cell.x - origin.x) * model.columns + (cell.y - origin.y));
+        const BlockModel& block = model.blocks[entry];
+        if (block.colorCode != 0) {
+            createBoardBlock(block, cell);
+        }
+    }
+    SoundController::getInstance()->playShapePlacedSound();
+    controller_->increaseScoreByValue(GamePlayController::kPointsPerDrop);
+
+    ActionList actions;
+    const ChainSet joined = controller_->getColorChains(model, origin);
+    for (const Chain& chain : joined) {
+        showChain(chain, actions);
+    }
+    if (controller_->hasColorChainGreaterThanLimit(joined, GamePlayController::kLongChain)) {
+        SoundController::getInstance()->playGearRotating();
+    }
+    if (tutorial_) {
+        tutorial_->userDidMoveNewStep();
+        actions.emplace_back(call([this] { showInGameTutorial(); }));
+    }
+    milestone(actions);
+    controller_->getColorChains();
+
+    const int slot = traySlotOf(shape.get());
+    if (slot >= 0) {
+        mShapePositionsAvailable[slot] = true;
+        const std::vector<ShapeModel> fresh = controller_->spawnRandomShapes(1);
+        if (!fresh.empty()) {
+            controller_->replaceReleasedShape(fresh.front(), slot);
+        }
+        trayShapes_[slot].reset();
+    }
+    clearBlinkActionsOnSuperBlocks();
+    performAfterProcessingAction(actions);
+}
+
+ShapeModel GamePlayLayer::rotatedColors(const ShapeModel& model) {
+    if (model.rows * model.columns < 2) {
+        return model;
+    }
+    std::vector<int> path;
+    for (int row = 0; row < model.rows; ++row) {
+        for (int step = 0; step < model.columns; ++step) {
+            const int column = row % 2 == 0 ? step : model.columns - 1 - step;
+            const int entry = row * model.columns + column;
+            if (entry < static_cast<int>(model.blocks.size()) &&
+                model.blocks[entry].colorCode != 0) {
+                path.push_back(entry);
+            }
+        }
+    }
+    if (path.size() < 2) {
+        return model;
+    }
+    ShapeModel rotated = model;
+    for (std::size_t k = 0; k < path.size(); ++k) {
+        const std::size_t from = (k + path.size() - 1) % path.size();
+        rotated.blocks[path[k]] = model.blocks[path[from]];
+    }
+    return rotated;
+}
+
+void GamePlayLayer::rotateShapeColors(Shape* shape) {
+    const ShapeModel& model = shape->getModel();
+    if (model.rows * model.columns >= 2) {
+        const ShapeModel rotated = rotatedColors(model);
+        shape->setModel(rotated);
+        const int slot = traySlotOf(shape);
+        if (slot >= 0) {
+            controller_->replaceReleasedShape(rotated, slot);
+        }
+    }
+    SoundController::getInstance()->playShapeColorSwapSound();
+}
+
+void GamePlayLayer::answerTapOnBlock() {
+    const Point cell =
+        Utils::getIndexCoordinateOfPointOnRect(tappedBlock_->position(), boardRect_, kCellPitch);
+    if (controller_->checkIfPosCanBeTapped(cell)) {
+        processing_ = true;
+        ActionList actions;
+        performTapOnBlockAction(actions);
+        performAfterProcessingAction(actions);
+        return;
+    }
+    if (controller_->isSuperBlock(cell)) {
+        tappedBlock_.reset();
+        return;
+    }
+    tappedBlock_.reset();
+    answerTapOutsideChains();
+}
+
+void GamePlayLayer::answerTapOutsideChains() {
+    ActionList actions;
+    actions.emplace_back(call([] { SoundController::getInstance()->playTorchBlockRunsOut(); }));
+    if (!colorChainHintShown_) {
+        showRobotWhenTouchColorChain(actions);
+        actions.emplace_back(engine::Delay::create(6.0f));
+        hideRobotWhenTouchColorChain(actions);
+    }
+    runAction(sequenceOf(actions));
+}

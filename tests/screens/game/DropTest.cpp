@@ -1,0 +1,148 @@
+#include "scenes/BonusTorchBlockLayer.h"
+#include "screens/game/GameScreenFixture.h"
+
+namespace {
+
+// Two colour-1 blocks at (1, 2) and (1, 3); a 1 x 2 bar (colours 1, 2) dropped at (1, 4) makes
+// the chain (1, 2), (1, 3), (1, 4) and leaves its colour-2 block at (1, 5).
+const std::vector<std::string> kTwoOnes = {
+    "......",
+    "..11..",
+};
+
+}  // namespace
+
+class DropTest : public GameScreenTest {
+  protected:
+    void SetUp() override {
+        GameScreenTest::SetUp();
+        seedBoard(0, 0, 2, kTwoOnes);
+        seedTray(shape(1, 2, "12"), shape(1, 1, "3"), shape(1, 3, "434"));
+    }
+};
+
+TEST_F(DropTest, DropThatFitsAnswersAtOnceAndAnimatesTheRest) {
+    start();
+    Shape* dropped = screen->trayShape(0);
+    dropSlotAt(0, Point(1, 4));
+
+    // The rules and the views change in the release frame.
+    Block* first = screen->blockAt(Point(1, 4));
+    Block* second = screen->blockAt(Point(1, 5));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(first->tag(), 10);
+    EXPECT_EQ(second->tag(), 11);
+    EXPECT_EQ(first->getModel().colorCode, 1);
+    EXPECT_EQ(second->getModel().colorCode, 2);
+    EXPECT_EQ(first->position(), screen->cellCentre(Point(1, 4)));
+    EXPECT_EQ(rules().getScore(), 3);
+    EXPECT_EQ(rules().getStepCounter(), 1);
+    EXPECT_EQ(timesPlayed("shape_placed.mp3"), 1);
+
+    // The oldest block of the chain shows its size; the others keep theirs hidden.
+    engine::Label* counter = screen->blockAt(Point(1, 2))->chainCounterLabel();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_TRUE(counter->isVisible());
+    EXPECT_EQ(counter->text(), "3");
+    EXPECT_FALSE(screen->blockAt(Point(1, 3))->chainCounterLabel()->isVisible());
+    EXPECT_FALSE(first->chainCounterLabel()->isVisible());
+
+    // The slot gets a new shape, and the game is stored at once.
+    Shape* refill = screen->trayShape(0);
+    ASSERT_NE(refill, nullptr);
+    EXPECT_NE(refill, dropped);
+    EXPECT_EQ(refill->getPlacementPos(), screen->slotCentre(0));
+    EXPECT_EQ(stored("key_saved_board_data").rfind("3,1,2\n", 0), 0u);
+    EXPECT_EQ(stored("key_placing_shape_at_0"), rules().getReleasedShapes()[0].csvString());
+
+    harness.advance(1.0);
+    EXPECT_FALSE(screen->isProcessing());
+    EXPECT_EQ(text(screen->scoreLabel()), "3");
+    EXPECT_EQ(text(screen->dayLabel()), "1");
+    for (Point cell : {Point(1, 2), Point(1, 3), Point(1, 4)}) {
+        EXPECT_EQ(screen->blockAt(cell)->runningActionCountByTag(Block::kGearRotateActionTag), 1)
+            << "cell " << cell.x << "," << cell.y;
+    }
+    EXPECT_EQ(second->runningActionCountByTag(Block::kGearRotateActionTag), 0);
+    EXPECT_TRUE(near(refill->position(), screen->slotCentre(0)));
+}
+
+TEST_F(DropTest, HundredthDayPaysATorchBlockAndHoldsTouchesUntilTheLabelsAreUpdated) {
+    seedBoard(297, 99, 1, kTwoOnes);
+    start();
+    dropSlotAt(0, Point(1, 4));
+    EXPECT_EQ(rules().getStepCounter(), 100);
+    EXPECT_EQ(rules().getTouchBlockCounter(), 2);
+    EXPECT_EQ(onScreen<BonusTorchBlockLayer>().size(), 1u);
+    EXPECT_EQ(timesPlayed("torch_block_bonus.mp3"), 1);
+    EXPECT_EQ(stored("key_saved_board_data").rfind("300,100,2\n", 0), 0u);
+
+    // The torch-block label pulses (0.4 s) before the counters change; until then the screen
+    // takes no touch.
+    harness.advance(0.2);
+    EXPECT_TRUE(screen->isProcessing());
+    EXPECT_EQ(text(screen->scoreLabel()), "297");
+    EXPECT_EQ(text(screen->dayLabel()), "99");
+    EXPECT_EQ(text(screen->torchBlockCountLabel()), "x 1");
+    Shape* single = screen->trayShape(1);
+    harness.drag(single->position(), releasePointFor(single, Point(4, 1)));
+    EXPECT_EQ(rules().getScore(), 300);
+    EXPECT_EQ(screen->blockAt(Point(4, 1)), nullptr);
+
+    harness.advance(0.3);
+    EXPECT_FALSE(screen->isProcessing());
+    EXPECT_EQ(text(screen->scoreLabel()), "300");
+    EXPECT_EQ(text(screen->dayLabel()), "100");
+    EXPECT_EQ(text(screen->torchBlockCountLabel()), "x 2");
+}
+
+TEST_F(DropTest, DropThatDoesNotFitFliesBackAndChangesNothing) {
+    struct Case {
+        const char* name;
+        int slot;
+        Point cell;
+    };
+    const Case cases[] = {
+        {"onto a block", 0, Point(1, 2)},
+        {"box past the right edge", 2, Point(0, 4)},
+        {"box past the bottom edge", 0, Point(6, 0)},
+        {"centre above the board", 1, Point(-3, 2)},
+    };
+    start();
+    const std::string board = stored("key_saved_board_data");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape* dragged = screen->trayShape(c.slot);
+        const float scale = dragged->scale();
+        dropSlotAt(c.slot, c.cell);
+        EXPECT_NE(dragged->position(), dragged->getPlacementPos());
+
+        harness.advance(0.1 + 1.0 / 60);
+        EXPECT_EQ(dragged->position(), dragged->getPlacementPos());
+        EXPECT_EQ(dragged->scale(), scale);
+        EXPECT_EQ(dragged->zOrder(), 3);
+        EXPECT_FALSE(screen->isProcessing());
+        EXPECT_EQ(screen->trayShape(c.slot), dragged);
+        EXPECT_EQ(rules().getScore(), 0);
+        EXPECT_EQ(stored("key_saved_board_data"), board);
+    }
+    EXPECT_EQ(timesPlayed("shape_placed.mp3"), 0);
+}
+
+TEST_F(DropTest, DraggedShapeFollowsTheFingerRaisedByItsHeightAtFullScale) {
+    start();
+    Shape* dragged = screen->trayShape(2);
+    ASSERT_EQ(dragged->scale(), 0.75f);
+    const Point from = dragged->position();
+    harness.touchDown(from);
+    harness.touchMove(from + Point(-100, 300));
+    EXPECT_EQ(dragged->scale(), 1.0f);
+    EXPECT_EQ(dragged->zOrder(), GamePlayLayer::kDraggedShapeZOrder);
+    EXPECT_EQ(dragged->position(),
+              from + Point(-100, 300) + Point(0, dragged->contentSize().height));
+    harness.touchCancel(from + Point(-100, 300));
+    harness.advance(0.2);
+    EXPECT_EQ(dragged->position(), dragged->getPlacementPos());
+    EXPECT_EQ(dragged->scale(), 0.75f);
+}
