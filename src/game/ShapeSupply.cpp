@@ -6,6 +6,31 @@
 #include "app/AppController.h"
 #include "app/Utils.h"
 
+namespace {
+
+constexpr int kColourCount = 4;
+constexpr int kMaxRedraws = 64;
+
+// Draws until the colour differs from every neighbour's. A fair source gets there in a draw or
+// two; a broken one (a constant, say) would loop for ever, so after many draws the smallest free
+// colour is taken.
+int drawFreeColour(const std::set<int>& neighbours, const std::function<int()>& drawColour) {
+    for (int attempt = 0; attempt < kMaxRedraws; ++attempt) {
+        int colour = drawColour();
+        if (neighbours.count(colour) == 0) {
+            return colour;
+        }
+    }
+    for (int colour = 1; colour <= kColourCount; ++colour) {
+        if (neighbours.count(colour) == 0) {
+            return colour;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
 ShapeSupply::Kind ShapeSupply::kindForDraws(int first, int second) {
     if (first <= 20) {
         return Kind::Single;
@@ -74,9 +99,7 @@ ShapeModel ShapeSupply::colourPattern(const Pattern& pattern,
             } else if (used.size() == 1 && neighbours.empty()) {
                 colour = *used.begin();
             } else {
-                do {
-                    colour = drawColour();
-                } while (neighbours.count(colour) != 0);
+                colour = drawFreeColour(neighbours, drawColour);
             }
             shape.blocks.push_back(BlockModel{colour, false, false, centerPartForColour(colour)});
             used.insert(colour);
@@ -91,7 +114,7 @@ ShapeModel ShapeSupply::randomShape() {
     Pattern pattern = patternFor(kindForDraws(first, second));
     int turns = static_cast<int>(Utils::rand(0.0f, 3.0f));
     return colourPattern(
-        turnedClockwise(pattern, turns), [] { return Utils::randInt(1, 4); },
+        turnedClockwise(pattern, turns), [] { return Utils::randInt(1, kColourCount); },
         [](int colour) {
             return AppController::getInstance()->getSelectedCenterPartWithColorCode(colour);
         });

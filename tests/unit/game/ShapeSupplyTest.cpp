@@ -103,6 +103,13 @@ TEST(ShapeSupplyColour, NeighboursDifferAndLongShapesRepeatTheirEnds) {
     }
 }
 
+TEST(ShapeSupplyColour, AStuckSourceStillGivesNeighboursDifferentColours) {
+    Pattern bar = ShapeSupply::patternFor(Kind::BarOfTwo);
+    ShapeModel shape = ShapeSupply::colourPattern(
+        bar, [] { return 2; }, [](int) { return 0; });
+    EXPECT_EQ(colours(shape), (std::vector<int>{2, 1}));
+}
+
 class ShapeSupplyRandom : public GameTest {};
 
 // Whatever the draws, a new shape is one of the four kinds in one of its turns, with no two
@@ -144,6 +151,21 @@ TEST_F(ShapeSupplyRandom, EveryShapeIsWellFormed) {
     int barsOfTwo = boxes[{1, 2}] + boxes[{2, 1}];
     int singles = boxes[{1, 1}];
     EXPECT_GT(barsOfTwo, singles) << "bars of two are the most common";
+}
+
+// The largest draw every time: the bar lies flat after at most two turns, and every colour
+// draw answers 4, so the second block has to fall back to another colour.
+TEST_F(ShapeSupplyRandom, ExtremeDrawsStillMakeWellFormedShapes) {
+    auto controller = newController();
+    Utils::setRandomSource([] { return 0xffffffffu; });
+    ShapeModel shape = controller->spawnRandomShapes(1).front();
+    EXPECT_EQ(shape.rows, 2) << "corner of three, turned twice";
+    EXPECT_EQ(shape.columns, 2);
+    std::vector<int> colours;
+    for (const BlockModel& block : shape.blocks) {
+        colours.push_back(block.colorCode);
+    }
+    EXPECT_EQ(colours, (std::vector<int>{4, 1, 1, 0}));
 }
 
 TEST_F(ShapeSupplyRandom, CentrePartsFollowTheChoiceAtTheTimeTheShapeIsMade) {
