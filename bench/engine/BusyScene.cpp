@@ -74,11 +74,13 @@ BusyScene::BusyScene() {
     style.fontFile = "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf";
     style.fontSize = 28;
     style.color = Color(131, 131, 131);
+    TextRenderer::shared().setPacking(true);
     for (int i = 0; i < kLabels; ++i) {
         RenderedText text =
             TextRenderer::shared().render("スコア " + std::to_string(i * 37), style);
-        labels_.push_back({SpriteFrame::create(text.texture), Point(x(random), y(random))});
+        labels_.push_back({text.frame, Point(x(random), y(random))});
     }
+    TextRenderer::shared().setPacking(false);
 }
 
 void BusyScene::step() {

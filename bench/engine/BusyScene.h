@@ -14,8 +14,8 @@ class SdlRenderer;
 namespace bench {
 
 // The busy frame the renderers are measured on, at 750 x 1334: a full-screen background, 300
-// alpha-blended 75 x 75 sprites from one atlas (every third one turning) and 40 labels. Made
-// with the current Renderer; `step()` advances the turning sprites.
+// alpha-blended 75 x 75 sprites from one atlas (every third one turning) and 40 labels packed on
+// a shared text page. Made with the current Renderer; `step()` advances the turning sprites.
 class BusyScene {
   public:
     BusyScene();

@@ -97,6 +97,22 @@ void BM_BusyFrameCopyEachBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyFrameCopyEachBaseline)->Unit(benchmark::kMillisecond);
 
+// The floor under both: clearing the frame and waiting for it, nothing drawn.
+void BM_EmptyFrame(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    SdlRenderer& renderer = window()->renderer();
+    for (auto _ : state) {
+        renderer.beginFrame(Color(0, 0, 0));
+        finishDrawing(renderer);
+        renderer.endFrame();
+    }
+    state.SetLabel(window()->rendererName());
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
 // The CPU side alone: transforms, vertices and batching, with a renderer that draws nothing.
 void BM_BusyFrameNullRenderer(benchmark::State& state) {
     NullRenderer renderer(kFrame);
