@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/input/Touch.h"
+#include "engine/scene/KeepAlive.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -136,6 +137,9 @@ void EventDispatcher::removeAll() {
         entry->removed_ = true;
     }
     purgeRemoved();
+    if (dispatching_ == 0) {
+        claims_.clear();
+    }
 }
 
 void EventDispatcher::endDispatch() {
@@ -148,10 +152,12 @@ void EventDispatcher::purgeRemoved() {
         return;
     }
     // A removed listener forgets its node, so that it may be added again elsewhere.
+    for (Claim& claim : claims_) {
+        std::erase_if(claim.listeners, [](const RefPtr<TouchListener>& l) { return l->removed_; });
+    }
     std::erase_if(touchListeners_, [](const RefPtr<TouchListener>& l) {
         if (l->removed_) {
             l->node_ = nullptr;
-            l->claimed_.clear();
         }
         return l->removed_;
     });
@@ -178,8 +184,19 @@ void EventDispatcher::numberTrees(const std::vector<Node*>& nodes) {
     }
 }
 
+EventDispatcher::Claim& EventDispatcher::claimFor(int touchId) {
+    for (Claim& claim : claims_) {
+        if (claim.touchId == touchId) {
+            return claim;
+        }
+    }
+    claims_.push_back(Claim{touchId, {}});
+    return claims_.back();
+}
+
 void EventDispatcher::touchBegan(const Touch& touch) {
     ++dispatching_;
+    claimFor(touch.id()).listeners.clear();
     std::vector<RefPtr<TouchListener>> order;
     std::vector<Node*> nodes;
     for (const RefPtr<TouchListener>& listener : touchListeners_) {
@@ -202,9 +219,9 @@ void EventDispatcher::touchBegan(const Touch& touch) {
             !listener->began) {
             continue;
         }
-        RefPtr<Node> keep(listener->node_);
+        KeepAlive keep(listener->node_);
         if (listener->began(touch)) {
-            listener->claim(touch.id());
+            claimFor(touch.id()).listeners.push_back(listener);
             if (listener->swallows_) {
                 break;
             }
@@ -227,21 +244,15 @@ void EventDispatcher::touchCancelled(const Touch& touch) {
 
 void EventDispatcher::finishTouch(const Touch& touch, Phase phase) {
     ++dispatching_;
-    std::vector<RefPtr<TouchListener>> claimers;
-    for (const RefPtr<TouchListener>& listener : touchListeners_) {
-        if (listener->hasClaimed(touch.id())) {
-            claimers.push_back(listener);
-        }
+    std::vector<RefPtr<TouchListener>> claimers = claimFor(touch.id()).listeners;
+    if (phase != Phase::Moved) {
+        std::erase_if(claims_, [&](const Claim& c) { return c.touchId == touch.id(); });
     }
     for (const RefPtr<TouchListener>& listener : claimers) {
-        if (phase != Phase::Moved) {
-            listener->unclaim(touch.id());
-        }
         if (listener->removed_ || !listener->node_ || !listener->node_->isRunning()) {
-            listener->unclaim(touch.id());
             continue;
         }
-        RefPtr<Node> keep(listener->node_);
+        KeepAlive keep(listener->node_);
         const auto& handler = phase == Phase::Moved   ? listener->moved
                               : phase == Phase::Ended ? listener->ended
                                                       : listener->cancelled;
@@ -273,7 +284,7 @@ void EventDispatcher::wheel(Point scenePoint, float lines) {
         if (listener->removed_ || !isReachable(listener->node_)) {
             continue;
         }
-        RefPtr<Node> keep(listener->node_);
+        KeepAlive keep(listener->node_);
         auto call = listener->handler_;
         if (call(scenePoint, lines)) {
             break;
@@ -320,7 +331,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* da
         if (listener->removed_ || (listener->node_ && !listener->node_->isRunning())) {
             continue;
         }
-        RefPtr<Node> keep(listener->node_);
+        KeepAlive keep(listener->node_);
         auto call = listener->callback_;
         call(event);
     }

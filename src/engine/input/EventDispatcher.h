@@ -72,7 +72,16 @@ class EventDispatcher {
     void endDispatch();
     void purgeRemoved();
 
+    // The listeners that claimed each touch in progress, in the order they claimed it.
+    struct Claim {
+        int touchId = 0;
+        std::vector<RefPtr<TouchListener>> listeners;
+    };
+
+    Claim& claimFor(int touchId);
+
     std::vector<RefPtr<TouchListener>> touchListeners_;
+    std::vector<Claim> claims_;
     std::vector<RefPtr<CustomListener>> customListeners_;
     std::vector<RefPtr<WheelListener>> wheelListeners_;
     unsigned long nextSequence_ = 0;

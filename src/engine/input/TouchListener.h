@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "engine/base/Ref.h"
 
@@ -32,21 +31,16 @@ class TouchListener : public Ref {
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     Node* node() const { return node_; }
-    bool hasClaimed(int touchId) const;
 
   private:
     friend class EventDispatcher;
     TouchListener() = default;
-
-    void claim(int touchId);
-    void unclaim(int touchId);
 
     Node* node_ = nullptr;
     bool swallows_ = false;
     bool enabled_ = true;
     bool removed_ = false;
     unsigned long sequence_ = 0;
-    std::vector<int> claimed_;
 };
 
 }  // namespace engine

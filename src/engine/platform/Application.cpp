@@ -15,7 +15,9 @@ Application::UrlHandler& urlHandler() {
 
 }  // namespace
 
-Application::Application() { currentApplication = this; }
+Application::Application() {
+    currentApplication = this;
+}
 
 Application::~Application() {
     if (currentApplication == this) {
@@ -23,7 +25,9 @@ Application::~Application() {
     }
 }
 
-Application* Application::current() { return currentApplication; }
+Application* Application::current() {
+    return currentApplication;
+}
 
 bool Application::openURL(const std::string& url) {
     if (url.empty() || !urlHandler()) {
@@ -32,6 +36,8 @@ bool Application::openURL(const std::string& url) {
     return urlHandler()(url);
 }
 
-void Application::setUrlHandler(UrlHandler handler) { urlHandler() = std::move(handler); }
+void Application::setUrlHandler(UrlHandler handler) {
+    urlHandler() = std::move(handler);
+}
 
 }  // namespace engine

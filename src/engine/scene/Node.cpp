@@ -325,7 +325,7 @@ void Node::schedule(const std::string& key, std::function<void(float)> callback,
                     unsigned times, float delay) {
     Schedule entry;
     entry.key = key;
-    entry.callback = std::move(callback);
+    entry.callback = std::make_shared<std::function<void(float)>>(std::move(callback));
     entry.interval = std::max(0.0f, interval);
     entry.callsLeft = times;
     entry.wait = delay > 0 ? delay : entry.interval;
@@ -389,12 +389,14 @@ void Node::tickSchedules(double dt) {
         if (schedules_[i].callsLeft != kForever) {
             last = --schedules_[i].callsLeft == 0;
         }
-        // A copy, so that the callback may unschedule or replace itself.
-        std::function<void(float)> callback = schedules_[i].callback;
+        // Held here, so that the callback may unschedule or replace itself.
+        std::shared_ptr<std::function<void(float)>> callback = schedules_[i].callback;
         if (last) {
             schedules_[i].removed = true;
         }
-        callback(sinceLast);
+        if (*callback) {
+            (*callback)(sinceLast);
+        }
     }
     tickingSchedules_ = false;
     compactSchedules();

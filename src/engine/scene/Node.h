@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -162,7 +162,8 @@ class Node : public Ref {
 
     struct Schedule {
         std::string key;
-        std::function<void(float)> callback;
+        // Shared, so that a tick can hold on to it without copying the function.
+        std::shared_ptr<std::function<void(float)>> callback;
         float interval = 0;
         unsigned callsLeft = kForever;
         double wait = 0;

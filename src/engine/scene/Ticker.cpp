@@ -1,6 +1,6 @@
 #include "engine/scene/Ticker.h"
 
-#include "engine/base/RefPtr.h"
+#include "engine/scene/KeepAlive.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -37,13 +37,13 @@ void Ticker::tick(double dt) {
     std::size_t size = nodes_.size();
     for (std::size_t i = 0; i < size; ++i) {
         if (Node* node = nodes_[i]) {
-            RefPtr<Node> keep(node);
+            KeepAlive keep(node);
             node->tickSchedules(dt);
         }
     }
     for (std::size_t i = 0; i < size; ++i) {
         if (Node* node = nodes_[i]) {
-            RefPtr<Node> keep(node);
+            KeepAlive keep(node);
             node->tickActions(dt);
         }
     }

@@ -31,13 +31,21 @@ Harness::~Harness() {
     }
 }
 
-Scene* Harness::scene() const { return Runtime::shared().runningScene(); }
+Scene* Harness::scene() const {
+    return Runtime::shared().runningScene();
+}
 
-void Harness::useRenderer(Renderer* renderer) { Runtime::shared().setRenderer(renderer); }
+void Harness::useRenderer(Renderer* renderer) {
+    Runtime::shared().setRenderer(renderer);
+}
 
-void Harness::advance(double seconds) { Runtime::shared().advance(seconds); }
+void Harness::advance(double seconds) {
+    Runtime::shared().advance(seconds);
+}
 
-void Harness::step() { Runtime::shared().step(Runtime::kFixedStep); }
+void Harness::step() {
+    Runtime::shared().step(Runtime::kFixedStep);
+}
 
 Point Harness::sceneToView(Point scenePoint) const {
     const View& view = Runtime::shared().view();

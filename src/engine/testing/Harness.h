@@ -8,8 +8,8 @@
 #include "engine/base/Geometry.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/View.h"
-#include "engine/scene/Node.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

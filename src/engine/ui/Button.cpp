@@ -5,6 +5,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ClippingRect.h"
+#include "engine/scene/KeepAlive.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 
@@ -111,7 +112,7 @@ void Button::report(TouchEventType type) {
     if (callback_) {
         // A copy: the callback may replace itself or remove the button.
         Callback callback = callback_;
-        RefPtr<Node> keep(this);
+        KeepAlive keep(this);
         callback(this, type);
     }
 }

@@ -12,7 +12,9 @@ ListView* ListView::create(Size viewSize) {
     return list;
 }
 
-void ListView::pushBackItem(Node* item) { insertItem(item, items_.size()); }
+void ListView::pushBackItem(Node* item) {
+    insertItem(item, items_.size());
+}
 
 void ListView::insertItem(Node* item, std::size_t index) {
     if (!item || item->parent()) {
@@ -67,7 +69,7 @@ void ListView::refreshLayout() {
     float top = innerContainerSize().height;
     for (Node* item : items_) {
         Rect box = item->boundingBox();
-        float left = gravity_ == ListGravity::Left     ? 0
+        float left = gravity_ == ListGravity::Left    ? 0
                      : gravity_ == ListGravity::Right ? width - box.size.width
                                                       : (width - box.size.width) / 2;
         Point wanted(left, top - box.size.height);

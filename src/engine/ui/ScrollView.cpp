@@ -47,7 +47,9 @@ ScrollView* ScrollView::create(Size viewSize) {
     return view;
 }
 
-Size ScrollView::innerContainerSize() const { return container_->contentSize(); }
+Size ScrollView::innerContainerSize() const {
+    return container_->contentSize();
+}
 
 void ScrollView::setContentSize(Size size) {
     Node::setContentSize(size);
@@ -69,9 +71,13 @@ float ScrollView::minY() const {
     return contentSize().height - container_->contentSize().height;
 }
 
-float ScrollView::clampY(float y) const { return std::clamp(y, std::min(minY(), 0.0f), 0.0f); }
+float ScrollView::clampY(float y) const {
+    return std::clamp(y, std::min(minY(), 0.0f), 0.0f);
+}
 
-void ScrollView::setContainerY(float y) { container_->setPositionY(y); }
+void ScrollView::setContainerY(float y) {
+    container_->setPositionY(y);
+}
 
 void ScrollView::jumpToTop() {
     stopMoving();
@@ -88,9 +94,13 @@ void ScrollView::scrollBy(float dy) {
     setContainerY(clampY(container_->position().y + dy));
 }
 
-float ScrollView::scrolledDistance() const { return container_->position().y - minY(); }
+float ScrollView::scrolledDistance() const {
+    return container_->position().y - minY();
+}
 
-float ScrollView::maxScrollDistance() const { return -std::min(minY(), 0.0f); }
+float ScrollView::maxScrollDistance() const {
+    return -std::min(minY(), 0.0f);
+}
 
 bool ScrollView::hits(Point worldPoint) const {
     Rect local(Point(), contentSize());
@@ -106,14 +116,18 @@ bool ScrollView::touchBegan(const Touch& touch) {
     return true;
 }
 
-void ScrollView::childTouchBegan(const Touch& touch) { beginDrag(touch); }
+void ScrollView::childTouchBegan(const Touch& touch) {
+    beginDrag(touch);
+}
 
 bool ScrollView::childTouchMoved(const Touch& touch) {
     moveDrag(touch);
     return dragging_;
 }
 
-void ScrollView::childTouchEnded(const Touch&) { endDrag(); }
+void ScrollView::childTouchEnded(const Touch&) {
+    endDrag();
+}
 
 void ScrollView::beginDrag(const Touch&) {
     stopMoving();
@@ -133,8 +147,8 @@ void ScrollView::moveDrag(const Touch& touch) {
     if (!dragging_) {
         return;
     }
-    float delta = convertToNodeSpace(touch.location()).y -
-                  convertToNodeSpace(touch.previousLocation()).y;
+    float delta =
+        convertToNodeSpace(touch.location()).y - convertToNodeSpace(touch.previousLocation()).y;
     float y = container_->position().y;
     bool outside = y > 0 || y < std::min(minY(), 0.0f);
     if (!bounce_) {

@@ -88,7 +88,8 @@ TEST(ActionTableTest, EachBasicActionAtHalfTimeAndAtTheEnd) {
          [](Node* n) { return float(n->opacity()); }, 128, 0},
         {"fade to", [] { return FadeTo::create(1, 100); }, [](Node* n) { n->setOpacity(200); },
          [](Node* n) { return float(n->opacity()); }, 150, 100},
-        {"bounce out reaches the end", [] { return BounceOut::create(MoveBy::create(1, Point(100, 0))); },
+        {"bounce out reaches the end",
+         [] { return BounceOut::create(MoveBy::create(1, Point(100, 0))); },
          [](Node* n) { n->setPosition(0, 0); }, [](Node* n) { return n->position().x; },
          100 * BounceOut::bounceOut(0.5f), 100},
     };
@@ -108,10 +109,11 @@ TEST(ActionTableTest, EachBasicActionAtHalfTimeAndAtTheEnd) {
 }
 
 TEST_F(ActionTimelineTest, CompositeDurationsAreSumLongestAndMultiple) {
-    auto* sequence = Sequence::create({MoveBy::create(0.3f, Point()), Delay::create(0.2f),
-                                       CallFunction::create(nullptr)});
+    auto* sequence = Sequence::create(
+        {MoveBy::create(0.3f, Point()), Delay::create(0.2f), CallFunction::create(nullptr)});
     auto* together = Together::create({Delay::create(0.3f), Delay::create(0.7f)});
-    auto* repeat = Repeat::create(Sequence::create({Delay::create(0.25f), Delay::create(0.25f)}), 3);
+    auto* repeat =
+        Repeat::create(Sequence::create({Delay::create(0.25f), Delay::create(0.25f)}), 3);
     EXPECT_NEAR(sequence->duration(), 0.5, 1e-6);
     EXPECT_NEAR(together->duration(), 0.7, 1e-6);
     EXPECT_NEAR(repeat->duration(), 1.5, 1e-6);
@@ -120,11 +122,15 @@ TEST_F(ActionTimelineTest, CompositeDurationsAreSumLongestAndMultiple) {
 TEST_F(ActionTimelineTest, ZeroDurationsActAtOnceInOrderInTheSameStep) {
     std::vector<std::string> log;
     node->runAction(Sequence::create({
-        CallFunction::create([&] { log.push_back("a@" + std::to_string(Runtime::shared().frameCount())); }),
-        CallFunction::create([&] { log.push_back("b@" + std::to_string(Runtime::shared().frameCount())); }),
+        CallFunction::create(
+            [&] { log.push_back("a@" + std::to_string(Runtime::shared().frameCount())); }),
+        CallFunction::create(
+            [&] { log.push_back("b@" + std::to_string(Runtime::shared().frameCount())); }),
         Delay::create(0.1f),
-        CallFunction::create([&] { log.push_back("c@" + std::to_string(Runtime::shared().frameCount())); }),
-        CallFunction::create([&] { log.push_back("d@" + std::to_string(Runtime::shared().frameCount())); }),
+        CallFunction::create(
+            [&] { log.push_back("c@" + std::to_string(Runtime::shared().frameCount())); }),
+        CallFunction::create(
+            [&] { log.push_back("d@" + std::to_string(Runtime::shared().frameCount())); }),
     }));
     // An action run before a frame gets that whole frame's time: the delay ends with frame 6.
     harness.step();
@@ -151,7 +157,8 @@ TEST_F(ActionTimelineTest, SequenceHandsOverAtItsBoundaries) {
 }
 
 TEST_F(ActionTimelineTest, TogetherRunsPartsSideBySide) {
-    node->runAction(Together::create({MoveBy::create(0.2f, Point(20, 0)), RotateBy::create(0.4f, 40)}));
+    node->runAction(
+        Together::create({MoveBy::create(0.2f, Point(20, 0)), RotateBy::create(0.4f, 40)}));
     at(0.2);
     EXPECT_NEAR(node->position().x, 20, 1e-3);
     EXPECT_NEAR(node->rotation(), 20, 1e-3);
@@ -162,9 +169,9 @@ TEST_F(ActionTimelineTest, TogetherRunsPartsSideBySide) {
 
 TEST_F(ActionTimelineTest, RepeatRestartsTheInnerActionFromWhereItEnded) {
     int calls = 0;
-    node->runAction(Repeat::create(
-        Sequence::create({MoveBy::create(0.1f, Point(10, 0)), CallFunction::create([&] { ++calls; })}),
-        3));
+    node->runAction(Repeat::create(Sequence::create({MoveBy::create(0.1f, Point(10, 0)),
+                                                     CallFunction::create([&] { ++calls; })}),
+                                   3));
     at(0.2);
     EXPECT_EQ(calls, 2);
     EXPECT_NEAR(node->position().x, 20, 1e-3);
@@ -232,7 +239,8 @@ TEST_F(ActionTimelineTest, ANodeMayRemoveItselfFromItsOwnActionAndLivesUntilItRe
     bool ranAfterRemoval = false;
     child->runAction(Sequence::create(
         {CallFunction::create([&] { parent->removeFromParent(); }),
-         CallFunction::create([&] { ranAfterRemoval = child->parent() == parent; }), RemoveSelf::create()}));
+         CallFunction::create([&] { ranAfterRemoval = child->parent() == parent; }),
+         RemoveSelf::create()}));
     harness.step();
     // Everything ran in one step, on nodes kept alive throughout (ASan would catch a use after
     // free).

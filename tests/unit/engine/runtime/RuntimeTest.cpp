@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/actions/MoveBy.h"
+#include "engine/audio/RecordingAudio.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/testing/Harness.h"
+
+namespace engine {
+namespace {
+
+TEST(RuntimeTest, TasksFromOtherThreadsRunOnTheMainThreadAtTheNextFrame) {
+    Harness harness;
+    std::thread::id mainThread = std::this_thread::get_id();
+    std::atomic<int> posted{0};
+    std::vector<std::thread::id> ranOn;
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) {
+        workers.emplace_back([&] {
+            for (int k = 0; k < 25; ++k) {
+                Runtime::shared().runOnMainThread(
+                    [&] { ranOn.push_back(std::this_thread::get_id()); });
+                ++posted;
+            }
+        });
+    }
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
+    EXPECT_TRUE(ranOn.empty());
+    EXPECT_TRUE(Runtime::shared().needsRedraw());
+    harness.step();
+    ASSERT_EQ(ranOn.size(), 100u);
+    for (std::thread::id id : ranOn) {
+        EXPECT_EQ(id, mainThread);
+    }
+}
+
+TEST(RuntimeTest, ATaskPostedByATaskWaitsForTheFollowingFrame) {
+    Harness harness;
+    int runs = 0;
+    Runtime::shared().runOnMainThread([&] {
+        ++runs;
+        Runtime::shared().runOnMainThread([&] { ++runs; });
+    });
+    harness.step();
+    EXPECT_EQ(runs, 1);
+    harness.step();
+    EXPECT_EQ(runs, 2);
+}
+
+TEST(RuntimeTest, NeedsRedrawOnlyWhileSomethingChanges) {
+    Harness harness;
+    harness.step();
+    EXPECT_FALSE(Runtime::shared().needsRedraw());
+    Node* node = Node::create();
+    harness.scene()->addChild(node);
+    node->runAction(MoveBy::create(0.1f, Point(1, 0)));
+    EXPECT_TRUE(Runtime::shared().needsRedraw());
+    harness.advance(0.2);
+    EXPECT_FALSE(Runtime::shared().needsRedraw());
+    Runtime::shared().windowResized(800, 600);
+    EXPECT_TRUE(Runtime::shared().needsRedraw());
+    harness.step();
+    Runtime::shared().touchBegan(0, Point(1, 1));
+    EXPECT_TRUE(Runtime::shared().needsRedraw());
+}
+
+TEST(RuntimeTest, StepsDrawIntoTheRendererAndStopIgnoresInput) {
+    Harness harness;
+    int frames = harness.nullRenderer().framesDrawn();
+    harness.advance(0.5);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), frames + 30);
+    EXPECT_NEAR(Runtime::shared().time(), 0.5, 1e-9);
+
+    int touches = 0;
+    TouchListener* listener = TouchListener::create();
+    listener->began = [&](const Touch&) { return ++touches > 0; };
+    EventDispatcher::shared().addTouchListener(listener, harness.scene());
+    Runtime::shared().stop();
+    harness.tap(Point(10, 10));
+    Runtime::shared().start();
+    harness.step();
+    EXPECT_EQ(touches, 0);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), frames + 31);
+}
+
+TEST(RuntimeTest, ReplaceSceneMovesTheStage) {
+    Harness harness;
+    Scene* first = harness.scene();
+    first->retain();
+    Scene* second = Scene::create();
+    Runtime::shared().replaceScene(second);
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_TRUE(second->isRunning());
+    EXPECT_EQ(Runtime::shared().runningScene(), second);
+    first->release();
+}
+
+TEST(RuntimeTest, AudioFallsBackToSilenceAndTakesAReplacement) {
+    Harness harness;
+    Runtime::shared().audio().playEffect("button_tap.mp3", false, 1, 0, 1);
+    RecordingAudio recording;
+    Runtime::shared().setAudio(&recording);
+    Runtime::shared().audio().playEffect("button_tap.mp3", false, 1, 0, 1);
+    EXPECT_EQ(recording.calls().size(), 1u);
+    Runtime::shared().setAudio(nullptr);
+    Runtime::shared().audio().playEffect("button_tap.mp3", false, 1, 0, 1);
+    EXPECT_EQ(recording.calls().size(), 1u);
+}
+
+TEST(RuntimeTest, AFingerThatBeginsAgainCancelsItsOldTouch) {
+    Harness harness;
+    std::vector<std::string> log;
+    TouchListener* listener = TouchListener::create();
+    listener->began = [&](const Touch&) {
+        log.push_back("began");
+        return true;
+    };
+    listener->cancelled = [&](const Touch&) { log.push_back("cancelled"); };
+    EventDispatcher::shared().addTouchListener(listener, harness.scene());
+    harness.touchDown(Point(10, 10));
+    harness.touchDown(Point(20, 20));
+    EXPECT_EQ(log, (std::vector<std::string>{"began", "cancelled", "began"}));
+}
+
+}  // namespace
+}  // namespace engine
