@@ -47,6 +47,12 @@ std::vector<std::string> constructionFrameNames(int count) {
     return names;
 }
 
+// A robot standing on an edge of the visible area is still seen.
+bool isWhollyOutside(const engine::Rect& box, const engine::Rect& visible) {
+    return box.maxX() < visible.minX() || box.minX() > visible.maxX() ||
+           box.maxY() < visible.minY() || box.minY() > visible.maxY();
+}
+
 }  // namespace
 
 std::vector<int> GamePlayLayer::chooseConstructionSpots(int chainSize) {
@@ -164,7 +170,7 @@ void GamePlayLayer::spawnRobot(int type, int id) {
     const engine::Rect visible = VisibleRect::getVisibleRect();
     std::vector<engine::RefPtr<engine::Sprite>> kept;
     for (const auto& earlier : robots_) {
-        if (!visible.intersects(earlier->boundingBox())) {
+        if (isWhollyOutside(earlier->boundingBox(), visible)) {
             earlier->removeFromParent();
             continue;
         }
