@@ -4,6 +4,7 @@
 
 #include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "game/BlockModel.h"
 #include "game/Point.h"
 
@@ -12,7 +13,6 @@ class ClippingRect;
 class FilledRect;
 class IntervalAction;
 class Label;
-class Sprite;
 }  // namespace engine
 
 // The view of one occupied cell: a block of a colour with its turning gears and centre
