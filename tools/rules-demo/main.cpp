@@ -25,7 +25,10 @@
 
 namespace {
 
+enum class Player { Random, Greedy };
+
 struct Options {
+    Player player = Player::Random;
     std::optional<std::uint32_t> seed;
     int games = 1;
     std::string dataDir;
@@ -44,10 +47,13 @@ constexpr int kWorthyRobotChain = 10;
 
 void printUsage() {
     std::puts(
-        "usage: quorvel-rules-demo [--seed N] [--games N] [--data-dir DIR]\n"
+        "usage: quorvel-rules-demo [--seed N] [--games N] [--data-dir DIR] [--player P]\n"
         "  --seed N      repeatable games (game k uses seed N + k)\n"
         "  --games N     play N games and print the spread of the results\n"
-        "  --data-dir D  keep the settings store in D (default: a temporary folder)");
+        "  --data-dir D  keep the settings store in D (default: a temporary folder)\n"
+        "  --player P    random (default): random fitting drops, any waiting merge;\n"
+        "                greedy: the drop that leaves the most chains and room, merges that\n"
+        "                grow super chains, robots from long super chains");
 }
 
 std::optional<long long> parseNumber(const char* text) {
@@ -79,6 +85,13 @@ Options parseOptions(int argc, char** argv) {
                 options.error = "--games needs a number from 1 to 1000000";
             } else {
                 options.games = static_cast<int>(*value);
+            }
+        } else if (flag == "--player" && hasValue) {
+            std::string name = argv[++i];
+            if (name == "random" || name == "greedy") {
+                options.player = name == "random" ? Player::Random : Player::Greedy;
+            } else {
+                options.error = "--player is random or greedy";
             }
         } else if (flag == "--data-dir" && hasValue) {
             options.dataDir = argv[++i];
@@ -233,10 +246,92 @@ bool playMove(GamePlayController& controller, bool verbose) {
     return true;
 }
 
-GameResult playGame(bool verbose) {
+// How promising the board is after a drop: cells in colour chains count most, then the number
+// of places where the tray's shapes still fit.
+int dropValue(const GamePlayController& controller) {
+    int value = 0;
+    for (const Chain& chain : controller.getAllChainsByTypeOnBoard(false, 3)) {
+        value += 10 * static_cast<int>(chain.size());
+    }
+    return value + static_cast<int>(fittingDrops(controller).size());
+}
+
+Drop bestDrop(GamePlayController& controller, const std::vector<Drop>& drops) {
+    std::vector<int> colors = controller.boardColors;
+    std::vector<bool> flags = controller.superFlags;
+    std::vector<ShapeModel> tray = controller.getReleasedShapes();
+    Drop best = drops.front();
+    int bestValue = -1;
+    for (const Drop& drop : drops) {
+        controller.updateBoardDataAfterShapePlaced(tray[drop.slot], drop.cell);
+        int value = dropValue(controller);
+        controller.boardColors = colors;
+        controller.superFlags = flags;
+        if (value > bestValue) {
+            best = drop;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
+// The cell of the chain where the new super block joins the longest super chain.
+Point bestMergeCell(GamePlayController& controller, const Chain& chain) {
+    std::vector<int> colors = controller.boardColors;
+    std::vector<bool> flags = controller.superFlags;
+    ShapeModel one{1, 1, {BlockModel{1, false, false, 0}}};
+    Point best = *chain.begin();
+    std::size_t bestSize = 0;
+    for (Point cell : chain) {
+        ChainSet copy{chain};
+        ChainSet none;
+        controller.updateBoardDataAfterTapOnBlockPos(cell, copy, none);
+        ChainSet joined = controller.getSuperChains(one, cell);
+        std::size_t size = joined.empty() ? 0 : joined.begin()->size();
+        controller.boardColors = colors;
+        controller.superFlags = flags;
+        if (size > bestSize) {
+            best = cell;
+            bestSize = size;
+        }
+    }
+    return best;
+}
+
+constexpr std::size_t kGreedyRobotChain = 25;
+
+bool playGreedyMove(GamePlayController& controller, bool verbose) {
+    if (!controller.colorChains.empty()) {
+        auto longest =
+            std::max_element(controller.colorChains.begin(), controller.colorChains.end(),
+                             [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
+        Chain chain = *longest;
+        playMerge(controller, bestMergeCell(controller, chain), verbose);
+        return true;
+    }
+    std::vector<Drop> drops = fittingDrops(controller);
+    ChainSet superChains = controller.getSuperChains();
+    if (controller.getTouchBlockCounter() > 0 && !superChains.empty()) {
+        auto largest =
+            std::max_element(superChains.begin(), superChains.end(),
+                             [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
+        if (drops.empty() || largest->size() >= kGreedyRobotChain) {
+            playRobot(controller, *largest->begin(), verbose);
+            return true;
+        }
+    }
+    if (drops.empty()) {
+        return false;
+    }
+    playDrop(controller, bestDrop(controller, drops), verbose);
+    return true;
+}
+
+GameResult playGame(Player player, bool verbose) {
     GamePlayController::swipeGameProgress();
     engine::RefPtr<GamePlayController> controller(GamePlayController::create());
-    for (int move = 0; move < kMoveLimit && playMove(*controller, verbose); ++move) {
+    auto move = player == Player::Random ? playMove : playGreedyMove;
+    for (int count = 0; count < kMoveLimit && move(*controller, verbose); ++count) {
         controller->storeGameProgress();
         if (gameOver(*controller)) {
             break;
@@ -344,7 +439,7 @@ int main(int argc, char** argv) {
         if (options.seed) {
             Utils::seedRandom(*options.seed + static_cast<std::uint32_t>(game));
         }
-        results.push_back(playGame(options.games == 1));
+        results.push_back(playGame(options.player, options.games == 1));
     }
     if (options.games == 1) {
         printOneGame(results.front());

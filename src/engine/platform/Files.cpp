@@ -61,10 +61,8 @@ std::string defaultWritableDirectory() {
         return (fs::path(xdg) / "quorvel").string();
     }
     std::string home = environment("HOME");
-    if (home.empty()) {
-        home = ".";
-    }
-    return (fs::path(home) / ".local" / "share" / "quorvel").string();
+    fs::path base = home.empty() ? fs::path(".") : fs::path(home);
+    return (base / ".local" / "share" / "quorvel").string();
 }
 
 // A relative name may not climb out of the folder it is looked up in: "../x" and "a/../../x"
