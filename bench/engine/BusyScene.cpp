@@ -22,8 +22,9 @@ constexpr int kSprites = 300;
 constexpr int kLabels = 40;
 constexpr float kCell = 75;
 
-// A 6 x 6 sheet of soft-edged discs in four colours, like the block pictures.
-Image atlasPicture() {
+}  // namespace
+
+Image busyAtlasPicture() {
     const Color colours[] = {{230, 80, 80}, {80, 200, 90}, {80, 120, 230}, {240, 200, 60}};
     Image sheet(512, 512);
     for (int cell = 0; cell < 36; ++cell) {
@@ -40,6 +41,8 @@ Image atlasPicture() {
     }
     return sheet;
 }
+
+namespace {
 
 Transform placed(Point centre, Size size, float degrees) {
     float r = degrees * 3.14159265f / 180.0f;
@@ -58,7 +61,7 @@ BusyScene::BusyScene() {
     Renderer* renderer = Renderer::current();
     Image backdrop(375, 667, Color(40, 60, 90));
     background_ = SpriteFrame::create(renderer->createTexture(backdrop));
-    RefPtr<Texture> sheet = renderer->createTexture(atlasPicture());
+    RefPtr<Texture> sheet = renderer->createTexture(busyAtlasPicture());
     for (int cell = 0; cell < 36; ++cell) {
         Rect rect((cell % 6) * 80.0f, (cell / 6) * 80.0f, kCell, kCell);
         atlasFrames_.push_back(SpriteFrame::create(sheet, rect, false, Point(), rect.size));

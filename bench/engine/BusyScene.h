@@ -11,7 +11,15 @@ class RenderQueue;
 class SdlRenderer;
 }  // namespace engine
 
+namespace engine {
+class Image;
+}
+
 namespace bench {
+
+// The atlas picture of the busy frame: a 512 x 512 sheet of 36 soft-edged 75 x 75 discs, one
+// every 80 pixels.
+engine::Image busyAtlasPicture();
 
 // The busy frame the renderers are measured on, at 750 x 1334: a full-screen background, 300
 // alpha-blended 75 x 75 sprites from one atlas (every third one turning) and 40 labels packed on

@@ -4,7 +4,9 @@
 #include <memory>
 
 #include "AllocationCounter.h"
+#include "BusyNodeScene.h"
 #include "BusyScene.h"
+#include "engine/base/AutoreleasePool.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/View.h"
@@ -139,6 +141,51 @@ void BM_BusyFrameNullRenderer(benchmark::State& state) {
     Renderer::setCurrent(nullptr);
 }
 BENCHMARK(BM_BusyFrameNullRenderer)->Unit(benchmark::kMicrosecond);
+
+// The same frame from real nodes: what the game's frame loop pays to draw it.
+template <typename MakeRenderer>
+void nodeFrames(benchmark::State& state, Renderer& renderer, MakeRenderer finish) {
+    Renderer::setCurrent(&renderer);
+    View view(kFrame, kFrame, ResolutionPolicy::KeepWidth);
+    RenderQueue queue(renderer, view);
+    bench::BusyNodeScene nodes;
+    auto frame = [&] {
+        renderer.beginFrame(Color(0, 0, 0));
+        queue.beginFrame();
+        nodes.scene().visit(queue, Transform::identity(), Color(255, 255, 255, 255));
+        queue.flush();
+        finish();
+        renderer.endFrame();
+        AutoreleasePool::shared().drain();
+    };
+    frame();
+    std::size_t before = bench::allocationCount();
+    for (auto _ : state) {
+        nodes.step();
+        frame();
+    }
+    reportAllocations(state, before);
+    state.counters["draw calls/frame"] = queue.drawCalls();
+    Renderer::setCurrent(nullptr);
+}
+
+void BM_BusyNodeFrame(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    SdlRenderer& renderer = window()->renderer();
+    nodeFrames(state, renderer, [&] { finishDrawing(renderer); });
+    state.SetLabel(window()->rendererName());
+}
+BENCHMARK(BM_BusyNodeFrame)->Unit(benchmark::kMillisecond);
+
+// The node traversal alone (transforms, opacity, vertices, batching), nothing drawn.
+void BM_BusyNodeFrameNullRenderer(benchmark::State& state) {
+    NullRenderer renderer(kFrame);
+    nodeFrames(state, renderer, [] {});
+}
+BENCHMARK(BM_BusyNodeFrameNullRenderer)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
