@@ -1,0 +1,231 @@
+#include "BlockPictures.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace block_pictures {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string numbered(const char* pattern, int a, int b = -1) {
+    char buffer[64];
+    if (b < 0) {
+        std::snprintf(buffer, sizeof buffer, pattern, a);
+    } else {
+        std::snprintf(buffer, sizeof buffer, pattern, a, b);
+    }
+    return buffer;
+}
+
+void drawPanel(Canvas& c, double x, double y, double s) {
+    const double r = s * 0.12;
+    c.roundedRect(x + 1, y + 1, s - 2, s - 2, r);
+    c.fillVertical(palette::kSteelLight.shade(0.3), palette::kSteel, y, y + s, 1, true);
+    c.stroke(palette::kSteelDark, std::max(1.0, s * 0.03));
+    c.roundedRect(x + s * 0.08, y + s * 0.08, s * 0.84, s * 0.84, r * 0.7);
+    c.stroke(palette::kPaper, std::max(1.0, s * 0.02), 0.6);
+    // Brushed-metal streaks.
+    for (int i = 1; i < 6; ++i) {
+        const double t = i / 6.0;
+        cairo_move_to(c.cr(), x + s * 0.14, y + s * t);
+        cairo_line_to(c.cr(), x + s * (0.3 + 0.1 * (i % 3)), y + s * t);
+        c.stroke(palette::kPaper, std::max(0.6, s * 0.012), 0.35);
+    }
+    const double sr = s * 0.055;
+    const double in = s * 0.15;
+    c.screw(x + in, y + in, sr, 0.6);
+    c.screw(x + s - in, y + in, sr, 2.1);
+    c.screw(x + in, y + s - in, sr, 1.2);
+    c.screw(x + s - in, y + s - in, sr, 0.2);
+}
+
+void drawVoltage(Canvas& c, double x, double y, double s) {
+    const double cx = x + s / 2;
+    const double cy = y + s * 0.78;
+    const double r = s * 0.4;
+    cairo_t* cr = c.cr();
+    // Dial face: a half disc with a coloured scale, ticks and a needle in the upper right.
+    cairo_new_path(cr);
+    cairo_arc(cr, cx, cy, r + s * 0.05, kPi, 2 * kPi);
+    cairo_close_path(cr);
+    c.fill(palette::kInk, 0.85, true);
+    c.stroke(palette::kSteelDark, std::max(1.0, s * 0.03));
+    const Rgb bands[3] = {palette::kBlockTeal, palette::kBlockYellow, palette::kBlockOrange};
+    for (int i = 0; i < 3; ++i) {
+        cairo_new_path(cr);
+        cairo_arc(cr, cx, cy, r * 0.82, kPi + i * kPi / 3, kPi + (i + 1) * kPi / 3);
+        c.stroke(bands[i], s * 0.1);
+    }
+    for (int i = 0; i <= 6; ++i) {
+        const double a = kPi + i * kPi / 6;
+        cairo_move_to(cr, cx + std::cos(a) * r * 0.55, cy + std::sin(a) * r * 0.55);
+        cairo_line_to(cr, cx + std::cos(a) * r * 0.68, cy + std::sin(a) * r * 0.68);
+        c.stroke(palette::kPaper, std::max(0.8, s * 0.025));
+    }
+    const double needle = kPi * 1.72;
+    cairo_move_to(cr, cx, cy);
+    cairo_line_to(cr, cx + std::cos(needle) * r * 0.9, cy + std::sin(needle) * r * 0.9);
+    c.stroke(palette::kRed, std::max(1.0, s * 0.05));
+    c.circle(cx, cy, s * 0.06);
+    c.fill(palette::kPaper);
+    TextStyle label{Face::Display, s * 0.2, palette::kPaper, Align::Center};
+    c.text("V", cx - s * 0.1, cy - r * 0.62, s * 0.2, label);
+}
+
+void drawTool(Canvas& c, double x, double y, double s) {
+    cairo_t* cr = c.cr();
+    cairo_save(cr);
+    cairo_translate(cr, x + s / 2, y + s / 2);
+    cairo_rotate(cr, -kPi / 4);
+    cairo_scale(cr, s / 75.0, s / 75.0);
+    // Flame (top), nozzle, valve, fuel tank (bottom); drawn upright then tilted.
+    c.star(0, -27, 11, 6, 7, 0.2);
+    c.fill(palette::kBlockOrange.shade(0.1), 0.95);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, -40);
+    cairo_curve_to(cr, 9, -28, 7, -18, 0, -16);
+    cairo_curve_to(cr, -7, -18, -9, -28, 0, -40);
+    c.fill(palette::kSpark);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, -32);
+    cairo_curve_to(cr, 4, -26, 3, -20, 0, -19);
+    cairo_curve_to(cr, -3, -20, -4, -26, 0, -32);
+    c.fill(palette::kPaper);
+    c.roundedRect(-4, -17, 8, 16, 2);
+    c.fillVertical(palette::kSteelLight, palette::kSteelDark, -17, -1, 1, true);
+    c.stroke(palette::kInk, 1.6);
+    c.roundedRect(-9, -4, 18, 6, 2);
+    c.fill(palette::kInk);
+    c.circle(10, -1, 3.2);
+    c.fill(palette::kBlockBlue, 1, true);
+    c.stroke(palette::kInk, 1.2);
+    c.roundedRect(-11, 2, 22, 30, 8);
+    c.fillVertical(palette::kRed.shade(0.2), palette::kRed.shade(-0.2), 2, 32, 1, true);
+    c.stroke(palette::kInk, 2);
+    c.roundedRect(-7, 6, 4, 20, 2);
+    c.fill(palette::kPaper, 0.5);
+    cairo_restore(cr);
+}
+
+void drawCenterShape(Canvas& c, double cx, double cy, double s, int colorCode, int part) {
+    const Rgb base = palette::blockColor(colorCode);
+    const Rgb face = base.shade(0.62);
+    const Rgb edge = base.shade(-0.55);
+    const double u = s / 54.0;
+    const double line = std::max(1.0, 2.2 * u);
+    switch (part) {
+        case 1:  // hexagon nut with a round hole
+            c.regularPolygon(cx, cy, 17 * u, 6, kPi / 6);
+            c.fill(face, 1, true);
+            c.stroke(edge, line);
+            c.circle(cx, cy, 6.5 * u);
+            c.fill(edge, 1, true);
+            c.stroke(edge, line);
+            break;
+        case 2:  // five-point star
+            c.star(cx, cy + 1 * u, 19 * u, 8.5 * u, 5);
+            c.fill(face, 1, true);
+            c.stroke(edge, line);
+            c.circle(cx, cy + 1 * u, 3 * u);
+            c.fill(edge);
+            break;
+        case 3:  // cross-head screw: a plus bar
+            c.polygon({{cx - 5 * u, cy - 17 * u},
+                       {cx + 5 * u, cy - 17 * u},
+                       {cx + 5 * u, cy - 5 * u},
+                       {cx + 17 * u, cy - 5 * u},
+                       {cx + 17 * u, cy + 5 * u},
+                       {cx + 5 * u, cy + 5 * u},
+                       {cx + 5 * u, cy + 17 * u},
+                       {cx - 5 * u, cy + 17 * u},
+                       {cx - 5 * u, cy + 5 * u},
+                       {cx - 17 * u, cy + 5 * u},
+                       {cx - 17 * u, cy - 5 * u},
+                       {cx - 5 * u, cy - 5 * u}});
+            c.fill(face, 1, true);
+            c.stroke(edge, line);
+            break;
+        default:  // round hub with three holes
+            c.circle(cx, cy, 15 * u);
+            c.fill(face, 1, true);
+            c.stroke(edge, line);
+            for (int i = 0; i < 3; ++i) {
+                const double a = -kPi / 2 + i * 2 * kPi / 3;
+                c.circle(cx + std::cos(a) * 8 * u, cy + std::sin(a) * 8 * u, 2.6 * u);
+                c.fill(edge);
+            }
+            break;
+    }
+}
+
+}  // namespace
+
+Picture superPanel() {
+    return {"block_super.png", kCell, kCell, [](Canvas& c) { drawPanel(c, 0, 0, kCell); }};
+}
+
+Picture bolt() {
+    return {"bolt_1.png", 30, 40,
+            [](Canvas& c) { c.lightning(2, 2, 26, 36, palette::kSpark, palette::kInk); }};
+}
+
+Picture voltage() {
+    return {"voltage.png", 50, 50, [](Canvas& c) { drawVoltage(c, 0, 0, 50); }};
+}
+
+Picture torch() {
+    return {"block_torch.png", kCell, kCell, [](Canvas& c) { drawTorch(c, 0, 0, kCell); }};
+}
+
+Picture gear(int colorCode) {
+    return {numbered("gear_%d.png", colorCode), kGear, kGear, [colorCode](Canvas& c) {
+                c.colouredGear(kGear / 2.0, kGear / 2.0, kGear / 2.0 - 1, 10,
+                               palette::blockColor(colorCode));
+            }};
+}
+
+Picture center(int colorCode, int part) {
+    return {numbered("block_center_%d_%d.png", colorCode, part), kCenter, kCenter,
+            [colorCode, part](Canvas& c) {
+                drawCenterShape(c, kCenter / 2.0, kCenter / 2.0, kCenter, colorCode, part);
+            }};
+}
+
+void drawPlainBlock(Canvas& c, double x, double y, double size, int colorCode, int part) {
+    c.roundedRect(x, y, size, size, size * 0.06);
+    c.fill(palette::kPaper);
+    const double g = size * 0.9;
+    const double cx = x + size / 2;
+    const double cy = y + size / 2;
+    cairo_save(c.cr());
+    cairo_rectangle(c.cr(), x, y, size, size);
+    cairo_clip(c.cr());
+    for (const auto& corner :
+         {Point2{x, y}, Point2{x + size, y}, Point2{x, y + size}, Point2{x + size, y + size}}) {
+        c.colouredGear(corner.x, corner.y, g * 0.3, 10, palette::blockColor(colorCode), 0.2);
+    }
+    cairo_restore(c.cr());
+    c.colouredGear(cx, cy, g / 2 - 1, 10, palette::blockColor(colorCode));
+    drawCenterShape(c, cx, cy, g * 0.8, colorCode, part);
+}
+
+void drawSuperBlock(Canvas& c, double x, double y, double size) {
+    drawPanel(c, x, y, size);
+    const double v = size * 0.67;
+    drawVoltage(c, x + (size - v) / 2, y + (size - v) / 2, v);
+    const double bw = size * 0.4;
+    c.lightning(x + size / 2 - bw / 2, y + size * 0.2 - bw * 0.67, bw, bw * 1.33, palette::kSpark,
+                palette::kInk);
+}
+
+void drawTorch(Canvas& c, double x, double y, double size) {
+    c.roundedRect(x + 2, y + 2, size - 4, size - 4, size * 0.12);
+    c.stroke(palette::kGold, size * 0.05);
+    drawTool(c, x, y, size);
+}
+
+}  // namespace block_pictures
