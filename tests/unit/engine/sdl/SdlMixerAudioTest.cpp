@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -41,7 +42,12 @@ std::string writeTone(const std::string& name) {
 }
 
 // Runs on SDL's dummy audio driver: real decoding and mixing, no sound device.
-TEST(SdlMixerAudioTest, PlaysEffectsAndMusicFromFiles) {
+class SdlMixerAudioTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
+};
+
+TEST_F(SdlMixerAudioTest, PlaysEffectsAndMusicFromFiles) {
     SdlMixerAudio audio;
     ASSERT_TRUE(audio.open());
     std::string tone = writeTone("tone.wav");
@@ -64,7 +70,7 @@ TEST(SdlMixerAudioTest, PlaysEffectsAndMusicFromFiles) {
     EXPECT_FALSE(audio.isMusicPlaying());
 }
 
-TEST(SdlMixerAudioTest, MissingFilesPlaySilenceWithOneWarningEach) {
+TEST_F(SdlMixerAudioTest, MissingFilesPlaySilenceWithOneWarningEach) {
     SdlMixerAudio audio;
     ASSERT_TRUE(audio.open());
     ::testing::internal::CaptureStderr();
@@ -77,7 +83,7 @@ TEST(SdlMixerAudioTest, MissingFilesPlaySilenceWithOneWarningEach) {
     EXPECT_EQ(std::count(warnings.begin(), warnings.end(), '\n'), 2) << warnings;
 }
 
-TEST(SdlMixerAudioTest, UnopenedBackendStillAnswersIds) {
+TEST_F(SdlMixerAudioTest, UnopenedBackendStillAnswersIds) {
     SdlMixerAudio audio;
     EXPECT_EQ(audio.playEffect("tap.mp3", false, 1, 0, 1), 1u);
     EXPECT_EQ(audio.playEffect("tap.mp3", false, 1, 0, 1), 2u);
