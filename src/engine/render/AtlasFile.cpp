@@ -1,5 +1,6 @@
 #include "engine/render/AtlasFile.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <pugixml.hpp>
@@ -18,7 +19,8 @@ pugi::xml_node dictValue(pugi::xml_node dict, const char* name) {
     return {};
 }
 
-// Every number in a text such as "{{12,4},{75,75}}", in order.
+// Every number in a text such as "{{12,4},{75,75}}", in order; nothing at all when one of them
+// is not finite ("-nan", "1e999"), so that the value is refused as a whole.
 std::vector<float> numbersIn(const char* text) {
     std::vector<float> numbers;
     const char* p = text;
@@ -29,6 +31,9 @@ std::vector<float> numbersIn(const char* text) {
             if (end == p) {
                 ++p;
                 continue;
+            }
+            if (!std::isfinite(value)) {
+                return {};
             }
             numbers.push_back(value);
             p = end;

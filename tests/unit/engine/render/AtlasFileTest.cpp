@@ -126,6 +126,8 @@ TEST(AtlasFileTest, LeavesOutUnreadableFramesAndKeepsTheRest) {
         <key>short.png</key><dict><key>frame</key><string>{{0,0},{8}}</string></dict>
         <key>negative.png</key><dict><key>frame</key><string>{{0,0},{-8,8}}</string></dict>
         <key>words.png</key><dict><key>frame</key><string>big</string></dict>
+        <key>nan.png</key><dict><key>frame</key><string>{{0,0},{-nan,8}}</string></dict>
+        <key>huge.png</key><dict><key>frame</key><string>{{0,0},{1e999,8}}</string></dict>
         <key>nodict.png</key><string>{{0,0},{8,8}}</string>)",
                             "");
     std::vector<std::string> skipped;
@@ -135,8 +137,8 @@ TEST(AtlasFileTest, LeavesOutUnreadableFramesAndKeepsTheRest) {
     EXPECT_EQ(atlas->frames[0].name, "good.png");
     // A frame without "sourceSize" is untrimmed.
     EXPECT_EQ(atlas->frames[0].originalSize, Size(8, 8));
-    EXPECT_EQ(skipped,
-              (std::vector<std::string>{"short.png", "negative.png", "words.png", "nodict.png"}));
+    EXPECT_EQ(skipped, (std::vector<std::string>{"short.png", "negative.png", "words.png",
+                                                 "nan.png", "huge.png", "nodict.png"}));
 }
 
 }  // namespace
