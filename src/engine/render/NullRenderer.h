@@ -25,7 +25,6 @@ class NullRenderer : public Renderer {
     // A texture of the given size without pixels.
     RefPtr<Texture> createSizedTexture(int width, int height);
     Size outputSize() const override { return size_; }
-    void setOutputSize(Size size) { size_ = size; }
 
     void beginFrame(Color clearColor) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,

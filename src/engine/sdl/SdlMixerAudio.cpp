@@ -160,10 +160,6 @@ bool SdlMixerAudio::open() {
     return true;
 }
 
-bool SdlMixerAudio::isOpen() const {
-    return impl_->open;
-}
-
 void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
     if (!impl_->open) {
         return;

@@ -26,7 +26,6 @@ class SdlMixerAudio : public AudioEngine {
     ~SdlMixerAudio() override;
 
     bool open();
-    bool isOpen() const;
 
     void playMusic(const std::string& file, bool loop) override;
     void stopMusic(bool releaseData) override;

@@ -91,8 +91,4 @@ std::string SdlWindow::rendererName() const {
     return info.name ? info.name : "";
 }
 
-void SdlWindow::setTitle(const std::string& title) {
-    SDL_SetWindowTitle(window(window_), title.c_str());
-}
-
 }  // namespace engine

@@ -33,7 +33,6 @@ class SdlWindow {
     // SDL's name of the renderer in use ("opengl", "software", ...).
     std::string rendererName() const;
     Mode mode() const { return mode_; }
-    void setTitle(const std::string& title);
 
     void* sdlWindow() const { return window_; }
 

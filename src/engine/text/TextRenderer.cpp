@@ -354,10 +354,6 @@ bool TextRenderer::packing() const {
     return impl_->packing;
 }
 
-void TextRenderer::closeFonts() {
-    impl_->close();
-}
-
 Size TextRenderer::measure(const std::string& utf8, const TextStyle& style) {
     Impl::Faces faces = impl_->faces(style);
     Impl::Layout layout = impl_->layout(utf8, style, faces);

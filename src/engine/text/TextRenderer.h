@@ -44,9 +44,6 @@ class TextRenderer {
     // Size in design units that render() would report, without making a texture.
     Size measure(const std::string& utf8, const TextStyle& style);
 
-    // Closes every open face (the next render opens them again).
-    void closeFonts();
-
     ~TextRenderer();
 
   private:
