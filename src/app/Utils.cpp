@@ -8,6 +8,8 @@
 #include <optional>
 #include <random>
 
+#include "app/FreshMersenneTwister.h"
+
 namespace {
 
 // Where the 32-bit draws come from. Empty: a fresh generator per draw, seeded by the system.
@@ -50,10 +52,11 @@ struct ActiveGenerator {
         if (!fresh) {
             fresh.emplace(systemRandomValue());
         }
-        return static_cast<result_type>((*fresh)());
+        return (*fresh)();
     }
 
-    std::optional<std::mt19937> fresh;
+    // A new MT19937 per call, seeded from the system; most calls draw from it once.
+    std::optional<FreshMersenneTwister> fresh;
 };
 
 }  // namespace

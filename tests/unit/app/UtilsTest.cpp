@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <set>
 
+#include "app/FreshMersenneTwister.h"
 #include "app/Utils.h"
 
 namespace {
@@ -149,6 +151,20 @@ TEST(UtilsGeometry, LinesDirectionsAndAngles) {
             << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y;
     }
     EXPECT_EQ(Utils::getAngleBetweenVectors({2, 2}, {2, 2}), 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FreshMersenneTwister, GivesTheStandardSequenceBeyondItsLazyPart) {
+    for (std::uint32_t seed : {0u, 1u, 5489u, 20261223u, 0xffffffffu}) {
+        FreshMersenneTwister fresh(seed);
+        std::mt19937 standard(seed);
+        for (int i = 0; i < 1300; ++i) {
+            ASSERT_EQ(fresh(), standard()) << "seed " << seed << ", output " << i;
+        }
+    }
 }
 
 }  // namespace
