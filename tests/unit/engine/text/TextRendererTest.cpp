@@ -53,5 +53,16 @@ TEST_F(TextRendererTest, LinesOutlineAndEmptyText) {
     EXPECT_EQ(empty.size.width, 0);
 }
 
+TEST_F(TextRendererTest, GlyphsTheFaceLacksComeFromTheFallbackFace) {
+    // DejaVu has Latin letters but no kana; the Japanese face found through fontconfig has both.
+    TextStyle latin = style;
+    latin.fontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    float kana = text.measure("ロボ", style).width;
+    float letters = text.measure("AB ", latin).width;
+    EXPECT_NEAR(text.measure("ロボ", latin).width, kana, 1.0f);
+    EXPECT_NEAR(text.measure("AB ロボ", latin).width, letters + kana, 1.0f);
+    EXPECT_NE(text.measure("AB ", style).width, letters) << "the two faces differ in Latin";
+}
+
 }  // namespace
 }  // namespace engine
