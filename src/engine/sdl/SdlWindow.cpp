@@ -32,11 +32,18 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // Video stays up once started: windows come and go (tests open many), the GL driver and the
-    // display connection are loaded once per process.
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "warning: video cannot start: %s\n", SDL_GetError());
-        return nullptr;
+    // Video stays up once started: windows may come and go, the display connection and the GL
+    // driver are set up once per process.
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "warning: video cannot start: %s\n", SDL_GetError());
+            return nullptr;
+        }
+        // One load of its own keeps the GL library from being unloaded with the last window,
+        // which would throw away the driver's state (and leave its memory unaccounted for).
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            SDL_ClearError();
+        }
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (mode == Mode::Offscreen) {
