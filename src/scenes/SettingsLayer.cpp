@@ -1,0 +1,174 @@
+#include "scenes/SettingsLayer.h"
+
+#include "app/SoundController.h"
+#include "app/Subroutine.h"
+#include "app/VisibleRect.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Sprite.h"
+#include "scenes/CatalogLayer.h"
+#include "scenes/ConfirmRetryPopup.h"
+#include "scenes/CreditLayer.h"
+#include "scenes/RankingLayer.h"
+#include "scenes/ReviewPopupLayer.h"
+#include "scenes/ShapeUnlockLayer.h"
+#include "scenes/TouchSwallower.h"
+#include "scenes/TutorialLayer.h"
+
+namespace {
+
+const char* const kTapSound = "button_tap.mp3";
+const char* const kCancelSound = "cancel.mp3";
+constexpr float kLeftColumn = 144.0f;
+constexpr float kRightColumn = 434.0f;
+constexpr float kTopRow = 551.0f;
+constexpr float kMiddleRow = 401.0f;
+constexpr float kBottomRow = 261.0f;
+
+}  // namespace
+
+SettingsLayer* SettingsLayer::create() {
+    auto* layer = new SettingsLayer();
+    if (!layer->init()) {
+        layer->release();
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+bool SettingsLayer::init() {
+    if (!initWithColor(engine::Color(0, 0, 0, 0))) {
+        return false;
+    }
+    engine::SpriteFrameCache::shared().addFramesFromFile("settings-0001.plist");
+    TouchSwallower::install(this);
+    return true;
+}
+
+void SettingsLayer::onEnter() {
+    BaseLayer::onEnter();
+    constructLayout();
+}
+
+const char* SettingsLayer::soundPicture() {
+    return SoundController::getInstance()->soundEnabled() ? "btn_settings_sound.png"
+                                                          : "btn_settings_sound_off.png";
+}
+
+engine::Button* SettingsLayer::menuButton(Handler handler, const char* picture,
+                                          engine::Point position, const char* sound) {
+    engine::Button* button = Subroutine::myButton(
+        position,
+        [this, handler](engine::Button* sender, engine::TouchEventType type) {
+            (this->*handler)(sender, type);
+        },
+        sound, 0, picture, "", "", engine::TextureSource::SpriteFrame);
+    panel_->addChild(button);
+    return button;
+}
+
+void SettingsLayer::constructLayout() {
+    if (dim_ != nullptr) {
+        dim_->removeFromParent();
+    }
+    dim_ = engine::Sprite::createWithFrameName("bg_settings_dim.png");
+    dim_->setPosition(VisibleRect::center());
+    addChild(dim_);
+
+    panel_ = engine::Sprite::createWithFrameName("bg_settings_popup.png");
+    const engine::Size dimSize = dim_->contentSize();
+    panel_->setPosition(dimSize.width / 2, dimSize.height / 2);
+    dim_->addChild(panel_);
+
+    const float middle = panel_->contentSize().width / 2;
+    menuButton(&SettingsLayer::btnClosePressed, "btn_settings_close.png",
+               engine::Point(middle, kCloseButtonY), kCancelSound);
+
+    menuButton(&SettingsLayer::btnRetryPressed, "btn_settings_retry.png",
+               engine::Point(kLeftColumn, kTopRow), kTapSound);
+    menuButton(&SettingsLayer::btnHowToPlayPressed, "btn_settings_how_to_play.png",
+               engine::Point(middle, kTopRow), kTapSound);
+    soundButton_ = menuButton(&SettingsLayer::btnToggleSoundPressed, soundPicture(),
+                              engine::Point(kRightColumn, kTopRow), kTapSound);
+
+    menuButton(&SettingsLayer::btnStorePressed, "btn_settings_store_not_available.png",
+               engine::Point(kLeftColumn, kMiddleRow), kTapSound);
+    menuButton(&SettingsLayer::btnCreditPressed, "btn_settings_credit.png",
+               engine::Point(middle, kMiddleRow), kTapSound);
+    menuButton(&SettingsLayer::btnReviewPressed, "btn_settings_review.png",
+               engine::Point(kRightColumn, kMiddleRow), kTapSound);
+
+    menuButton(&SettingsLayer::btnRankingPressed, "btn_settings_ranking.png",
+               engine::Point(kLeftColumn, kBottomRow), kTapSound);
+    menuButton(&SettingsLayer::btnGalleryPressed, "btn_settings_picture.png",
+               engine::Point(middle, kBottomRow), kTapSound);
+    menuButton(&SettingsLayer::btnAddCharacterPressed, "btn_settings_char.png",
+               engine::Point(kRightColumn, kBottomRow), kTapSound);
+}
+
+void SettingsLayer::btnClosePressed(engine::Button*, engine::TouchEventType) {
+    removeFromParent();
+}
+
+void SettingsLayer::btnRetryPressed(engine::Button*, engine::TouchEventType) {
+    engine::Node* gameScreen = parent();
+    ConfirmRetryPopup* popup = ConfirmRetryPopup::create();
+    if (gameScreen == nullptr || popup == nullptr) {
+        return;
+    }
+    gameScreen->addChild(popup, kOverlayZOrder);
+    removeFromParent();
+    gameScreen->runAction(popup->showAction());
+}
+
+void SettingsLayer::btnHowToPlayPressed(engine::Button*, engine::TouchEventType) {
+    if (TutorialLayer* pages = TutorialLayer::create()) {
+        addChild(pages);
+    }
+}
+
+void SettingsLayer::btnToggleSoundPressed(engine::Button*, engine::TouchEventType) {
+    SoundController::getInstance()->toggleSoundEnabled();
+    soundButton_->loadTextures(soundPicture(), "", "", engine::TextureSource::SpriteFrame);
+}
+
+// The store is not open; the button's picture says so.
+void SettingsLayer::btnStorePressed(engine::Button*, engine::TouchEventType) {}
+
+void SettingsLayer::btnCreditPressed(engine::Button*, engine::TouchEventType) {
+    slideOntoGameScreen(CreditLayer::create());
+}
+
+void SettingsLayer::btnReviewPressed(engine::Button*, engine::TouchEventType) {
+    if (ReviewPopupLayer* prompt = ReviewPopupLayer::create()) {
+        addChild(prompt);
+    }
+}
+
+void SettingsLayer::btnRankingPressed(engine::Button*, engine::TouchEventType) {
+    slideOntoGameScreen(RankingLayer::create());
+}
+
+void SettingsLayer::btnGalleryPressed(engine::Button*, engine::TouchEventType) {
+    if (CatalogLayer* catalog = CatalogLayer::create()) {
+        addChild(catalog);
+    }
+}
+
+void SettingsLayer::btnAddCharacterPressed(engine::Button*, engine::TouchEventType) {
+    if (ShapeUnlockLayer* unlock = ShapeUnlockLayer::create()) {
+        addChild(unlock);
+    }
+}
+
+void SettingsLayer::slideOntoGameScreen(engine::Node* screen) {
+    engine::Node* gameScreen = parent();
+    if (gameScreen == nullptr || screen == nullptr) {
+        return;
+    }
+    screen->setPosition(VisibleRect::leftTop());
+    gameScreen->addChild(screen, kOverlayZOrder);
+    screen->runAction(engine::MoveTo::create(kSlideSeconds, engine::Point(0, 0)));
+    removeFromParent();
+}
