@@ -1,0 +1,148 @@
+#include "main/ProgramOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+template <typename Number>
+bool readNumber(const std::string& text, Number& value) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, value);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+bool readFrameSize(const std::string& text, engine::Size& size) {
+    const auto x = text.find('x');
+    int width = 0;
+    int height = 0;
+    if (x == std::string::npos || !readNumber(text.substr(0, x), width) ||
+        !readNumber(text.substr(x + 1), height) || width <= 0 || height <= 0) {
+        return false;
+    }
+    size = {static_cast<float>(width), static_cast<float>(height)};
+    return true;
+}
+
+using Setter = std::function<bool(ProgramOptions&, const std::string&)>;
+
+const std::map<std::string, Setter>& valueFlags() {
+    static const std::map<std::string, Setter> flags = {
+        {"--data-dir",
+         [](ProgramOptions& o, const std::string& v) {
+             o.dataDirectory = v;
+             return !v.empty();
+         }},
+        {"--assets",
+         [](ProgramOptions& o, const std::string& v) {
+             o.assetDirectory = v;
+             return !v.empty();
+         }},
+        {"--seed",
+         [](ProgramOptions& o, const std::string& v) {
+             std::uint32_t seed = 0;
+             if (!readNumber(v, seed)) {
+                 return false;
+             }
+             o.seed = seed;
+             return true;
+         }},
+        {"--frame-size",
+         [](ProgramOptions& o, const std::string& v) {
+             o.frameSizeGiven = readFrameSize(v, o.frameSize);
+             return o.frameSizeGiven;
+         }},
+        {"--density",
+         [](ProgramOptions& o, const std::string& v) {
+             return readNumber(v, o.density) && std::isfinite(o.density) && o.density > 0.0f;
+         }},
+        {"--ads", [](ProgramOptions& o,
+                     const std::string& v) { return DesktopAdService::parseFill(v, o.ads); }},
+        {"--seconds",
+         [](ProgramOptions& o, const std::string& v) {
+             double seconds = 0;
+             if (!readNumber(v, seconds) || !std::isfinite(seconds) || seconds < 0) {
+                 return false;
+             }
+             o.seconds = seconds;
+             return true;
+         }},
+        {"--screenshot",
+         [](ProgramOptions& o, const std::string& v) {
+             o.screenshot = v;
+             return !v.empty();
+         }},
+    };
+    return flags;
+}
+
+}  // namespace
+
+ParsedOptions ProgramOptions::parse(const std::vector<std::string>& arguments) {
+    ProgramOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string flag = arguments[i];
+        std::optional<std::string> value;
+        if (const auto equals = flag.find('='); flag.rfind("--", 0) == 0 && equals != flag.npos) {
+            value = flag.substr(equals + 1);
+            flag.resize(equals);
+        }
+        if (!value &&
+            (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--version")) {
+            options.headless |= flag == "--headless";
+            options.showHelp |= flag == "--help" || flag == "-h";
+            options.showVersion |= flag == "--version";
+            continue;
+        }
+        const auto setter = valueFlags().find(flag);
+        if (setter == valueFlags().end()) {
+            return {std::nullopt, "unknown option: " + arguments[i]};
+        }
+        if (!value) {
+            if (i + 1 >= arguments.size()) {
+                return {std::nullopt, "missing value for " + flag};
+            }
+            value = arguments[++i];
+        }
+        if (!setter->second(options, *value)) {
+            return {std::nullopt, "bad value for " + flag + ": " + *value};
+        }
+    }
+    return {options, ""};
+}
+
+void ProgramOptions::applyEnvironment() {
+    if (dataDirectory.empty()) {
+        if (const char* dir = std::getenv("QUORVEL_DATA_DIR"); dir && *dir) {
+            dataDirectory = dir;
+        }
+    }
+    if (assetDirectory.empty()) {
+        if (const char* dir = std::getenv("QUORVEL_ASSETS"); dir && *dir) {
+            assetDirectory = dir;
+        }
+    }
+}
+
+std::string ProgramOptions::usage(const std::string& program) {
+    return "Usage: " + program +
+           " [options]\n"
+           "Quorvel, a 6 x 6 block puzzle.\n"
+           "\n"
+           "  --headless            run offscreen, on the virtual clock, as fast as possible\n"
+           "  --data-dir DIR        writable folder for the settings and shares\n"
+           "                        (default $QUORVEL_DATA_DIR, else $XDG_DATA_HOME/quorvel)\n"
+           "  --assets DIR          runtime asset root (default $QUORVEL_ASSETS, else built-in)\n"
+           "  --seed N              repeatable random shapes\n"
+           "  --frame-size WxH      window or offscreen frame in pixels (default 750x1334)\n"
+           "  --density D           screen density the host reports (default 1)\n"
+           "  --ads fill|nofill|instant\n"
+           "                        how the stand-in advertisements load (default fill)\n"
+           "  --seconds N           run N seconds of game time, then exit\n"
+           "  --screenshot FILE     save the last frame as PNG before exiting\n"
+           "  --help                show this text\n"
+           "  --version             show the version\n";
+}

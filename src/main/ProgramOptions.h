@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "platform/desktop/DesktopAdService.h"
+
+struct ParsedOptions;
+
+// What the command line (and the QUORVEL_DATA_DIR / QUORVEL_ASSETS environment) asks of one run
+// of the program. Flags take their value as the next argument or after "=", as in
+// "--seconds 3" or "--seconds=3".
+struct ProgramOptions {
+    bool headless = false;
+    bool showHelp = false;
+    bool showVersion = false;
+    std::string dataDirectory;
+    std::string assetDirectory;
+    std::optional<std::uint32_t> seed;
+    engine::Size frameSize{750, 1334};
+    bool frameSizeGiven = false;
+    float density = 1.0f;
+    DesktopAdService::Fill ads = DesktopAdService::Fill::Fill;
+    std::optional<double> seconds;
+    std::string screenshot;
+
+    static ParsedOptions parse(const std::vector<std::string>& arguments);
+    // Fills the folders the command line left open from the environment.
+    void applyEnvironment();
+
+    static std::string usage(const std::string& program);
+};
+
+// The options, or the reason the arguments cannot be used (a message for the user).
+struct ParsedOptions {
+    std::optional<ProgramOptions> options;
+    std::string error;
+};

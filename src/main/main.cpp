@@ -1,0 +1,27 @@
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "main/DesktopRun.h"
+#include "main/ProgramOptions.h"
+
+int main(int argc, char** argv) {
+    const std::string program = argc > 0 ? argv[0] : "quorvel";
+    const auto parsed = ProgramOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.options) {
+        std::fprintf(stderr, "%s: %s\n%s", program.c_str(), parsed.error.c_str(),
+                     ProgramOptions::usage(program).c_str());
+        return 2;
+    }
+    ProgramOptions options = *parsed.options;
+    if (options.showHelp) {
+        std::fputs(ProgramOptions::usage(program).c_str(), stdout);
+        return 0;
+    }
+    if (options.showVersion) {
+        std::printf("quorvel %s\n", QUORVEL_VERSION);
+        return 0;
+    }
+    options.applyEnvironment();
+    return runDesktop(options);
+}

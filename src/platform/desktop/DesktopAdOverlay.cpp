@@ -1,0 +1,224 @@
+#include "platform/desktop/DesktopAdOverlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "app/Utils.h"
+#include "app/VisibleRect.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
+#include "engine/input/TouchListener.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/ColorLayer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Sprite.h"
+
+namespace {
+
+constexpr const char* kFont = "Makinas-Scrap-5.otf";
+const engine::Color kPanelColor(24, 26, 34, 225);
+const engine::Color kButtonColor(236, 236, 240, 255);
+const engine::Color kLightText(240, 240, 244, 255);
+const engine::Color kDarkText(40, 40, 48, 255);
+constexpr float kCornerRadius = 28.0f;
+const engine::Size kPanelSize(600, 820);
+const engine::Size kButtonSize(260, 90);
+
+// A rounded rectangle of `size` units as a picture, anchored at its centre; a plain solid
+// rectangle when there is no renderer to make the picture with.
+engine::Sprite* roundedPanel(engine::Size size, float radius, engine::Color color) {
+    engine::Renderer* renderer = engine::Renderer::current();
+    if (!renderer) {
+        auto* plain = Utils::createBatchedLayerColor(color, size.width, size.height);
+        plain->setAnchorPoint({0.5f, 0.5f});
+        return plain;
+    }
+    const int width = std::max(1, static_cast<int>(size.width));
+    const int height = std::max(1, static_cast<int>(size.height));
+    engine::Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Distance outside the rounded corner, softened over one pixel.
+            const float cx = std::clamp(x + 0.5f, radius, width - radius);
+            const float cy = std::clamp(y + 0.5f, radius, height - radius);
+            const float outside = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            image.setPixel(x, y,
+                           engine::Color(color.r, color.g, color.b,
+                                         static_cast<std::uint8_t>(color.a * coverage)));
+        }
+    }
+    return engine::Sprite::createWithFrame(
+        engine::SpriteFrame::create(renderer->createTexture(image)).get());
+}
+
+engine::Label* label(const std::string& text, float size, engine::Color color) {
+    auto* result = engine::Label::create(text, kFont, size);
+    result->setTextColor(color);
+    result->setHorizontalAlignment(engine::TextAlign::Center);
+    return result;
+}
+
+}  // namespace
+
+DesktopAdOverlay* DesktopAdOverlay::create(std::function<void(float)> onFrame) {
+    auto* overlay = new DesktopAdOverlay(std::move(onFrame));
+    overlay->autorelease();
+    return overlay;
+}
+
+DesktopAdOverlay::DesktopAdOverlay(std::function<void(float)> onFrame)
+    : onFrame_(std::move(onFrame)) {
+    auto* listener = engine::TouchListener::create();
+    listener->setSwallowTouches(true);
+    listener->began = [this](const engine::Touch& touch) { return touchBegan(touch); };
+    listener->ended = [this](const engine::Touch& touch) { touchEnded(touch); };
+    engine::Runtime::shared().eventDispatcher().addTouchListener(listener, this);
+}
+
+void DesktopAdOverlay::onEnter() {
+    Node::onEnter();
+    if (onFrame_ && !isScheduled("ads")) {
+        schedule("ads", onFrame_);
+    }
+}
+
+void DesktopAdOverlay::showBanner() {
+    if (banner_) {
+        return;
+    }
+    const auto visible = VisibleRect::getVisibleRect();
+    banner_ = engine::Node::create();
+    auto* strip = roundedPanel({visible.size.width - 16, kBannerHeight - 12}, 18, kPanelColor);
+    strip->setPosition({visible.midX(), visible.minY() + kBannerHeight / 2});
+    banner_->addChild(strip);
+    auto* text = label("広告　パズルの新作をチェック", 30, kLightText);
+    text->setPosition(strip->position());
+    banner_->addChild(text);
+    addChild(banner_);
+}
+
+void DesktopAdOverlay::hideBanner() {
+    if (banner_) {
+        banner_->removeFromParent();
+        banner_ = nullptr;
+    }
+}
+
+int DesktopAdOverlay::bannerHeightInPixels() const {
+    if (!banner_) {
+        return 0;
+    }
+    return static_cast<int>(std::lround(kBannerHeight * engine::Runtime::shared().view().scaleY()));
+}
+
+void DesktopAdOverlay::showInterstitial(std::function<void()> closed) {
+    openPanel("広告", "ゼルブリンの仲間たち\nほかのパズルも遊んでね", true, std::move(closed));
+}
+
+void DesktopAdOverlay::showRewarded(int seconds, std::function<void()> closed) {
+    openPanel("動画広告", "最後まで見ると\n特典がもらえます", false, std::move(closed));
+    countdown_ = label("あと " + std::to_string(seconds) + " 秒", 40, kLightText);
+    countdown_->setPosition({0, -180});
+    panel_->addChild(countdown_);
+}
+
+void DesktopAdOverlay::updateCountdown(int secondsLeft) {
+    if (countdown_) {
+        countdown_->setText("あと " + std::to_string(secondsLeft) + " 秒");
+    }
+}
+
+void DesktopAdOverlay::finishCountdown() {
+    if (!panel_) {
+        return;
+    }
+    if (countdown_) {
+        countdown_->setText("特典を受け取りました");
+    }
+    addCloseButton();
+}
+
+void DesktopAdOverlay::showMakerInterstitial() {
+    openPanel("おすすめ", "開発元のほかのゲーム", true, nullptr);
+}
+
+void DesktopAdOverlay::openPanel(const std::string& title, const std::string& body, bool closable,
+                                 std::function<void()> closed) {
+    if (panel_) {
+        close();
+    }
+    closed_ = std::move(closed);
+    panel_ = engine::ColorLayer::create(engine::Color(0, 0, 0, 150));
+    const auto visible = VisibleRect::getVisibleRect();
+    panel_->setPosition(visible.origin);
+    auto* content = engine::Node::create();
+    content->setPosition({visible.size.width / 2, visible.size.height / 2});
+    panel_->addChild(content);
+    content->addChild(roundedPanel(kPanelSize, kCornerRadius, kPanelColor));
+    auto* heading = label(title, 72, kLightText);
+    heading->setPosition({0, 260});
+    content->addChild(heading);
+    auto* text = label(body, 36, kLightText);
+    text->setPosition({0, 40});
+    content->addChild(text);
+    addChild(panel_);
+    // Later parts (countdown, close button) go into the centred content node.
+    panel_ = content;
+    if (closable) {
+        addCloseButton();
+    }
+}
+
+void DesktopAdOverlay::addCloseButton() {
+    if (closeButton_) {
+        return;
+    }
+    closeButton_ = engine::Node::create();
+    closeButton_->setPosition({0, -310});
+    closeButton_->addChild(roundedPanel(kButtonSize, 24, kButtonColor));
+    closeButton_->addChild(label("閉じる", 40, kDarkText));
+    panel_->addChild(closeButton_);
+}
+
+engine::Rect DesktopAdOverlay::closeButtonRect() const {
+    if (!closeButton_) {
+        return {};
+    }
+    const auto centre = closeButton_->convertToWorldSpace({0, 0});
+    return {centre.x - kButtonSize.width / 2, centre.y - kButtonSize.height / 2, kButtonSize.width,
+            kButtonSize.height};
+}
+
+bool DesktopAdOverlay::touchBegan(const engine::Touch& touch) {
+    if (!panel_) {
+        return false;
+    }
+    closePressed_ = closeButtonRect().containsPoint(touch.location());
+    return true;
+}
+
+void DesktopAdOverlay::touchEnded(const engine::Touch& touch) {
+    if (closePressed_ && closeButtonRect().containsPoint(touch.location())) {
+        close();
+    }
+    closePressed_ = false;
+}
+
+void DesktopAdOverlay::close() {
+    if (!panel_) {
+        return;
+    }
+    panel_->parent()->removeFromParent();
+    panel_ = nullptr;
+    closeButton_ = nullptr;
+    countdown_ = nullptr;
+    if (auto closed = std::move(closed_)) {
+        closed_ = nullptr;
+        closed();
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Node.h"
+#include "platform/desktop/AdPresenter.h"
+
+namespace engine {
+class Label;
+class Sprite;
+class TouchListener;
+}  // namespace engine
+
+// The desktop advertisements and the maker-side interstitial as engine nodes, drawn over the
+// whole game: a banner strip along the bottom, and full-screen panels (dark, translucent,
+// rounded) with a close button "閉じる". While a full-screen panel is up it swallows every touch;
+// a tap on its close button closes it. The rewarded video shows its countdown and offers the
+// close button only once the countdown is over.
+//
+// The program adds the overlay to the running scene above every layer and keeps it there; it
+// calls `onFrame` every frame (the ad service's clock).
+class DesktopAdOverlay : public engine::Node, public AdPresenter {
+  public:
+    static constexpr int kZOrder = 100000;
+    static constexpr float kBannerHeight = 100.0f;
+
+    static DesktopAdOverlay* create(std::function<void(float)> onFrame);
+
+    void showBanner() override;
+    void hideBanner() override;
+    int bannerHeightInPixels() const override;
+    void showInterstitial(std::function<void()> closed) override;
+    void showRewarded(int seconds, std::function<void()> closed) override;
+    void updateCountdown(int secondsLeft) override;
+    void finishCountdown() override;
+
+    // The host's cross-promotion, closable like an interstitial.
+    void showMakerInterstitial();
+
+    bool isShowingFullScreen() const { return panel_ != nullptr; }
+    // The close button's rectangle in scene coordinates (empty when it is not offered).
+    engine::Rect closeButtonRect() const;
+
+    void onEnter() override;
+
+  private:
+    explicit DesktopAdOverlay(std::function<void(float)> onFrame);
+
+    void openPanel(const std::string& title, const std::string& body, bool closable,
+                   std::function<void()> closed);
+    void addCloseButton();
+    void close();
+    bool touchBegan(const engine::Touch& touch);
+    void touchEnded(const engine::Touch& touch);
+
+    std::function<void(float)> onFrame_;
+    engine::Node* banner_ = nullptr;
+    engine::Node* panel_ = nullptr;
+    engine::Node* closeButton_ = nullptr;
+    engine::Label* countdown_ = nullptr;
+    std::function<void()> closed_;
+    bool closePressed_ = false;
+};
