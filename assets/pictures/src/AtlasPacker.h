@@ -3,10 +3,10 @@
 #include <optional>
 #include <vector>
 
-// Places rectangles on one page with shelves: tallest first, left to right, a new shelf when a
-// row is full. Every rectangle keeps `padding` pixels of empty space to its neighbours and to the
-// page edge, so sampling at a frame's border never bleeds into the next frame. The page is as
-// small as the shelves allow, tried over several widths; nothing rotates.
+// Places rectangles on one page with a skyline: tallest first, each at the lowest spot along the
+// skyline where it fits (leftmost on a tie). Every rectangle keeps `padding` pixels of empty space
+// to its neighbours and to the page edge, so sampling at a frame's border never bleeds into the
+// next frame. Several page widths are tried and the smallest page is kept; nothing rotates.
 
 struct PackSize {
     int width = 0;
@@ -29,7 +29,8 @@ class AtlasPacker {
     explicit AtlasPacker(int maxPageSide = 2048, int padding = 2)
         : maxSide_(maxPageSide), padding_(padding) {}
 
-    // Nothing when the sizes cannot share one page of at most maxPageSide on either side.
+    // Nothing when a size is empty or the sizes cannot share one page of at most maxPageSide
+    // on either side.
     std::optional<PackResult> pack(const std::vector<PackSize>& sizes) const;
 
   private:

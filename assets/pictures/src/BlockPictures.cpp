@@ -118,12 +118,12 @@ void drawCenterShape(Canvas& c, double cx, double cy, double s, int colorCode, i
     const double u = s / 54.0;
     const double line = std::max(1.0, 2.2 * u);
     switch (part) {
-        case 1:  // hexagon nut with a round hole
-            c.regularPolygon(cx, cy, 17 * u, 6, kPi / 6);
+        case 1:  // a large hexagon nut; the gear's hub shows through its hole
+            c.regularPolygon(cx, cy, 19 * u, 6, kPi / 6);
+            c.circle(cx, cy, 7.5 * u);
+            cairo_set_fill_rule(c.cr(), CAIRO_FILL_RULE_EVEN_ODD);
             c.fill(face, 1, true);
-            c.stroke(edge, line);
-            c.circle(cx, cy, 6.5 * u);
-            c.fill(edge, 1, true);
+            cairo_set_fill_rule(c.cr(), CAIRO_FILL_RULE_WINDING);
             c.stroke(edge, line);
             break;
         case 2:  // five-point star
@@ -149,13 +149,13 @@ void drawCenterShape(Canvas& c, double cx, double cy, double s, int colorCode, i
             c.fill(face, 1, true);
             c.stroke(edge, line);
             break;
-        default:  // round hub with three holes
-            c.circle(cx, cy, 15 * u);
+        default:  // a small round hub with three holes
+            c.circle(cx, cy, 12.5 * u);
             c.fill(face, 1, true);
             c.stroke(edge, line);
             for (int i = 0; i < 3; ++i) {
                 const double a = -kPi / 2 + i * 2 * kPi / 3;
-                c.circle(cx + std::cos(a) * 8 * u, cy + std::sin(a) * 8 * u, 2.6 * u);
+                c.circle(cx + std::cos(a) * 6.5 * u, cy + std::sin(a) * 6.5 * u, 2.3 * u);
                 c.fill(edge);
             }
             break;

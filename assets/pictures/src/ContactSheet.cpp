@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "Canvas.h"
+#include "ColorVision.h"
 #include "PngFile.h"
 
 namespace {
@@ -11,6 +13,7 @@ namespace {
 constexpr int kColumns = 4;
 constexpr int kCell = 480;
 constexpr int kCaption = 40;
+constexpr int kPreviewHeight = 700;
 
 void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
     const double square = 12;
@@ -29,21 +32,191 @@ void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
     cairo_restore(cr);
 }
 
+// Paints the named frame, from whichever atlas holds it, stretched over (x, y, w, h).
+void paintFrame(cairo_t* cr, const std::vector<BuiltAtlas>& atlases, const std::string& name,
+                double x, double y, double w, double h) {
+    for (const BuiltAtlas& atlas : atlases) {
+        for (const PlistFrame& f : atlas.frames) {
+            if (f.name != name) {
+                continue;
+            }
+            cairo_save(cr);
+            cairo_rectangle(cr, x, y, w, h);
+            cairo_clip(cr);
+            cairo_translate(cr, x, y);
+            cairo_scale(cr, w / f.width, h / f.height);
+            cairo_set_source_surface(cr, atlas.page.get(), -f.x, -f.y);
+            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+            cairo_paint(cr);
+            cairo_restore(cr);
+            return;
+        }
+    }
+}
+
+// The frame's size, or 0 x 0 when no atlas holds it.
+void frameSize(const std::vector<BuiltAtlas>& atlases, const std::string& name, double& w,
+               double& h) {
+    w = h = 0;
+    for (const BuiltAtlas& atlas : atlases) {
+        for (const PlistFrame& f : atlas.frames) {
+            if (f.name == name) {
+                w = f.width;
+                h = f.height;
+                return;
+            }
+        }
+    }
+}
+
+// A block as the block view layers it: white cell, gear, centre part, clipped corner gears;
+// or the super panel with its voltage gauge and bolt, and the torch over it.
+void composeBlock(cairo_t* cr, const std::vector<BuiltAtlas>& atlases, double x, double y, double s,
+                  int colour, int part, bool super, bool torch) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_rectangle(cr, x, y, s, s);
+    cairo_fill(cr);
+    if (super) {
+        paintFrame(cr, atlases, "block_super.png", x, y, s, s);
+        const double v = s * 0.67;
+        paintFrame(cr, atlases, "voltage.png", x + (s - v) / 2, y + (s - v) / 2, v, v);
+        const double bw = s * 0.4;
+        const double bh = bw * 40.0 / 30.0;
+        paintFrame(cr, atlases, "bolt_1.png", x + s / 2 - bw / 2, y + s * 0.2 - bh / 2, bw, bh);
+        if (torch) {
+            paintFrame(cr, atlases, "block_torch.png", x, y, s, s);
+        }
+        return;
+    }
+    const std::string gear = "gear_" + std::to_string(colour) + ".png";
+    const double g = s * 0.9;
+    const double corner = g * 0.6;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, s, s);
+    cairo_clip(cr);
+    for (double cx : {x, x + s}) {
+        for (double cy : {y, y + s}) {
+            paintFrame(cr, atlases, gear, cx - corner / 2, cy - corner / 2, corner, corner);
+        }
+    }
+    cairo_restore(cr);
+    paintFrame(cr, atlases, gear, x + (s - g) / 2, y + (s - g) / 2, g, g);
+    const double c = g * 0.8;
+    paintFrame(cr, atlases,
+               "block_center_" + std::to_string(colour) + "_" + std::to_string(part) + ".png",
+               x + (s - c) / 2, y + (s - c) / 2, c, c);
+}
+
+// Re-colours a region of the sheet as a deuteranope sees it.
+void simulateDeuteranopia(cairo_surface_t* surface, int x0, int y0, int w, int h) {
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    for (int y = y0; y < y0 + h; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + y * stride);
+        for (int x = x0; x < x0 + w; ++x) {
+            const std::uint32_t p = row[x];
+            const double a = (p >> 24) / 255.0;
+            if (a <= 0) {
+                continue;
+            }
+            const Rgb seen =
+                ColorVision::deuteranopia(Rgb{((p >> 16) & 255) / 255.0 / a,
+                                              ((p >> 8) & 255) / 255.0 / a, (p & 255) / 255.0 / a});
+            const auto channel = [a](double v) {
+                return static_cast<std::uint32_t>(std::lround(v * a * 255));
+            };
+            row[x] =
+                (p & 0xff000000u) | channel(seen.r) << 16 | channel(seen.g) << 8 | channel(seen.b);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+}
+
+void drawPreview(cairo_t* cr, cairo_surface_t* sheet, const std::vector<BuiltAtlas>& atlases,
+                 int width) {
+    Canvas canvas(cr, width, kPreviewHeight);
+    TextStyle caption{Face::Display, 26, palette::kInk, Align::Left};
+    canvas.text("BLOCKS AS THE BOARD SHOWS THEM   (RIGHT: DEUTERANOPIA SIMULATION)", 16, 8, 1400,
+                caption);
+    const double s = 75;
+    const double gap = 4;
+    const double left = 16;
+    const double top = 44;
+    cairo_set_source_rgb(cr, 0.94, 0.94, 0.94);
+    cairo_rectangle(cr, left - 8, top - 8, 6 * (s + gap) + 12, 4 * (s + gap) + 12);
+    cairo_fill(cr);
+    for (int colour = 1; colour <= 4; ++colour) {
+        for (int part = 0; part < 4; ++part) {
+            composeBlock(cr, atlases, left + part * (s + gap), top + (colour - 1) * (s + gap), s,
+                         colour, part, false, false);
+        }
+        composeBlock(cr, atlases, left + 4 * (s + gap), top + (colour - 1) * (s + gap), s, colour,
+                     0, true, colour == 4);
+    }
+    const int blockWidth = static_cast<int>(6 * (s + gap) + 12);
+    const int blockHeight = static_cast<int>(4 * (s + gap) + 12);
+    cairo_surface_flush(sheet);
+    // Copy the block grid to the right and re-colour the copy.
+    const int copyX = static_cast<int>(left - 8) + blockWidth + 24;
+    cairo_save(cr);
+    cairo_rectangle(cr, copyX, top - 8, blockWidth, blockHeight);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, sheet, copyX - (left - 8), 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    simulateDeuteranopia(sheet, copyX, static_cast<int>(top - 8), blockWidth, blockHeight);
+
+    // Sparks: every eighth frame over a board cell.
+    const double sparkTop = top + blockHeight + 40;
+    canvas.text("CONSTRUCTION SPARKS, EVERY 8TH FRAME", 16, sparkTop - 34, 900, caption);
+    for (int i = 0; i < 17; ++i) {
+        const double x = 16 + i * 124;
+        cairo_set_source_rgb(cr, 0.3, 0.33, 0.38);
+        cairo_rectangle(cr, x, sparkTop, 120, 120);
+        cairo_fill(cr);
+        composeBlock(cr, atlases, x + 22.5, sparkTop + 22.5, 75, 0, 0, true, false);
+        paintFrame(cr, atlases, "frame_" + std::to_string(1 + i * 8) + ".png", x, sparkTop, 120,
+                   120);
+    }
+
+    // The robots in a row, as they stand beside the plant.
+    const double rowBottom = kPreviewHeight - 16;
+    double x = 16;
+    for (int type = 1; type <= 4; ++type) {
+        const int variants = type == 1 ? 7 : type == 4 ? 1 : 6;
+        for (int id = 1; id <= variants; ++id) {
+            const std::string name =
+                "robot_" + std::to_string(type) + "_" + std::to_string(id) + ".png";
+            double w = 0;
+            double h = 0;
+            frameSize(atlases, name, w, h);
+            paintFrame(cr, atlases, name, x, rowBottom - h, w, h);
+            x += w * 0.72;
+        }
+    }
+    double pw = 0;
+    double ph = 0;
+    frameSize(atlases, "zelbrin.png", pw, ph);
+    paintFrame(cr, atlases, "zelbrin.png", width - pw - 16, rowBottom - ph, pw, ph);
+}
+
 }  // namespace
 
 bool ContactSheet::write(const std::vector<BuiltAtlas>& atlases, const std::string& path) {
     const int rows = static_cast<int>((atlases.size() + kColumns - 1) / kColumns);
     const int width = kColumns * kCell;
-    const int height = rows * (kCell + kCaption);
+    const int height = kPreviewHeight + rows * (kCell + kCaption);
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
+    drawPreview(cr, sheet, atlases, width);
     Canvas canvas(cr, width, height);
     for (size_t i = 0; i < atlases.size(); ++i) {
         const BuiltAtlas& atlas = atlases[i];
         const double x = (i % kColumns) * kCell;
-        const double y = (i / kColumns) * (kCell + kCaption);
+        const double y = kPreviewHeight + (i / kColumns) * (kCell + kCaption);
         const double pw = cairo_image_surface_get_width(atlas.page.get());
         const double ph = cairo_image_surface_get_height(atlas.page.get());
         const double scale = std::min((kCell - 16) / pw, (kCell - 16) / ph);

@@ -70,3 +70,21 @@ bool PngFile::write(const std::string& path, cairo_surface_t* surface) {
     return write(path, cairo_image_surface_get_width(surface),
                  cairo_image_surface_get_height(surface), straightRgba(surface));
 }
+
+std::optional<PngFile::Decoded> PngFile::read(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        return std::nullopt;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    Decoded decoded;
+    decoded.width = static_cast<int>(image.width);
+    decoded.height = static_cast<int>(image.height);
+    decoded.rgba.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, decoded.rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return decoded;
+}

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,4 +19,12 @@ class PngFile {
     static bool write(const std::string& path, int width, int height,
                       const std::vector<std::uint8_t>& rgba);
     static bool write(const std::string& path, cairo_surface_t* surface);
+
+    struct Decoded {
+        int width = 0;
+        int height = 0;
+        std::vector<std::uint8_t> rgba;  // straight alpha, rows from the top
+    };
+    // Any PNG file, converted to 8-bit RGBA; nothing when it is missing or not a valid PNG.
+    static std::optional<Decoded> read(const std::string& path);
 };

@@ -19,6 +19,13 @@
 #include "Fonts.h"
 #include "RobotNames.h"
 
+// Fontconfig and Pango keep their font data until the process ends; the leak checker of
+// sanitized builds would report it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n";
+}
+
 namespace {
 
 std::map<std::string, std::string> readOptions(int argc, char** argv) {

@@ -1,0 +1,6 @@
+// Fontconfig keeps the fonts added for the process, and Pango its font maps, until the process
+// ends; the leak checker would report them. Only these libraries' own allocations are excused.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
+           "leak:libpangocairo-1.0.so\n";
+}
