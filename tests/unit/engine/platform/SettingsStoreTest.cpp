@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -174,6 +175,14 @@ TEST(SettingsStore, AnUnreadableFileIsMovedAsideAndAFreshStoreOpens) {
                  }
              }
              fs::resize_file(file, fs::file_size(file) / 2 + 100);
+         }},
+        {"a database of something else",
+         [](const std::string& file) {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE settings(name TEXT); INSERT INTO settings VALUES('x')",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
          }},
         {"valid header, scrambled pages",
          [](const std::string& file) {
