@@ -2,7 +2,6 @@
 
 #include "engine/actions/BoundAction.h"
 #include "engine/actions/Delay.h"
-#include "engine/actions/FadeOut.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -27,8 +26,8 @@ BonusTorchBlockLayer* BonusTorchBlockLayer::create(const std::string& text) {
 }
 
 bool BonusTorchBlockLayer::init(const std::string& text) {
-    // The plain colour-layer set-up, not the popup one: no listener, touches reach the board.
-    if (!initWithColor(engine::Color(0, 0, 0, 0))) {
+    // No listener: touches reach the board while the banner shows.
+    if (!initTransparent(false)) {
         return false;
     }
     constructUI(text);
@@ -68,5 +67,6 @@ engine::IntervalAction* BonusTorchBlockLayer::showAndHideAction() {
                                      engine::Sequence::create({engine::ScaleTo::create(0.4f, 1.1f),
                                                                engine::ScaleTo::create(0.4f, 1.0f),
                                                                engine::Delay::create(1.2f)})),
-         engine::FadeOut::create(0.8f), engine::RemoveSelf::create()});
+         // The hold: the banner stays as it is until the layer leaves.
+         engine::Delay::create(0.8f), engine::RemoveSelf::create()});
 }

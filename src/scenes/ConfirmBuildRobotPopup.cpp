@@ -29,7 +29,7 @@ ConfirmBuildRobotPopup* ConfirmBuildRobotPopup::create(const engine::Rect&) {
 }
 
 bool ConfirmBuildRobotPopup::init() {
-    if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
+    if (!initTransparent(true)) {
         return false;
     }
     constructUI();
@@ -121,11 +121,11 @@ void ConfirmBuildRobotPopup::answer(const Callback& callback, engine::Button* se
 }
 
 void ConfirmBuildRobotPopup::onEnter() {
-    CommonPopupLayer::onEnter();
+    TransparentOverlayLayer::onEnter();
     AdsController::getInstance()->hideAd("footer");
 }
 
 void ConfirmBuildRobotPopup::onExit() {
     AdsController::getInstance()->showAd("footer");
-    CommonPopupLayer::onExit();
+    TransparentOverlayLayer::onExit();
 }

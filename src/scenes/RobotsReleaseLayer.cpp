@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/actions/BoundAction.h"
-#include "engine/actions/FadeOut.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -46,7 +46,7 @@ RobotsReleaseLayer* RobotsReleaseLayer::create(const std::string& typeName, int 
 
 bool RobotsReleaseLayer::init(const std::string& typeName, int number, const std::string& robotName,
                               const std::string& pictureName) {
-    if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
+    if (!initTransparent(true)) {
         return false;
     }
     constructUI(typeName, number, robotName, pictureName);
@@ -89,5 +89,6 @@ engine::IntervalAction* RobotsReleaseLayer::showAndHideAction() {
          engine::BoundAction::create(
              robot_, engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.1f),
                                                engine::ScaleTo::create(0.2f, 1.0f)})),
-         engine::FadeOut::create(0.4f), engine::RemoveSelf::create()});
+         // The hold: the banner stays as it is until the layer leaves.
+         engine::Delay::create(0.4f), engine::RemoveSelf::create()});
 }

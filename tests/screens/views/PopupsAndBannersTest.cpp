@@ -78,6 +78,9 @@ TEST_F(ConfirmBuildRobotPopupTest, FadesInAndHidesTheFooterBannerWhileUp) {
     for (engine::Node* child : popup->children()) {
         EXPECT_EQ(child->opacity(), 255);
     }
+    // Shown as they are: the transparent popup neither hides nor darkens what it holds.
+    EXPECT_EQ(popup->yesButton()->displayedOpacity(), 255);
+    EXPECT_EQ(popup->yesButton()->displayedColor(), engine::Color(255, 255, 255, 255));
     EXPECT_EQ(ads->hidden, std::vector<std::string>{"footer"});
     EXPECT_TRUE(ads->shown.empty());
     harness.tap(worldCentre(popup->noButton()));
@@ -209,13 +212,15 @@ TEST_F(ViewsTest, RobotBannerSlidesInPulsesHoldsAndLeavesInOneSecond) {
 
     harness.advance(0.2);
     EXPECT_EQ(layer->bannerPicture()->position(), engine::Point(375, 667));
-    EXPECT_EQ(layer->bannerPicture()->opacity(), 255);
+    EXPECT_EQ(layer->bannerPicture()->displayedOpacity(), 255);
+    EXPECT_EQ(layer->robotPicture()->displayedColor(), engine::Color(255, 255, 255, 255));
     harness.advance(0.2);
     EXPECT_FLOAT_EQ(layer->robotPicture()->scale(), 1.1f);
     harness.advance(0.2);
     EXPECT_FLOAT_EQ(layer->robotPicture()->scale(), 1.0f);
     harness.advance(0.35);
     EXPECT_EQ(layer->parent(), harness.scene());
+    EXPECT_EQ(layer->robotPicture()->displayedOpacity(), 255) << "the hold changes nothing seen";
     harness.advance(0.05);
     EXPECT_EQ(layer->parent(), nullptr);
 }
@@ -258,6 +263,7 @@ TEST_F(ViewsTest, BonusBannerRunsThreePointTwoSeconds) {
     EXPECT_FLOAT_EQ(layer->torchIcon()->scale(), 1.0f);
     harness.advance(1.95);
     EXPECT_EQ(layer->parent(), harness.scene());
+    EXPECT_EQ(layer->torchIcon()->displayedOpacity(), 255) << "the hold changes nothing seen";
     harness.advance(0.05);
     EXPECT_EQ(layer->parent(), nullptr);
 }

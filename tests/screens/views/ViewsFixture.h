@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,7 @@ class ViewsTest : public ::testing::Test {
 
     void SetUp() override {
         engine::SettingsStore::openSharedAt(dataDir.path());
+        useFontsWithoutAtlases();
         engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
         engine::Runtime::shared().setAudio(&audio);
         ads = std::make_shared<FakeAdService>();
@@ -50,6 +52,16 @@ class ViewsTest : public ::testing::Test {
         engine::Runtime::shared().setAudio(nullptr);
         engine::AutoreleasePool::shared().drain();
         engine::SettingsStore::resetShared();
+        engine::Files::shared().setAssetRoot(assetRoot);
+    }
+
+    // An asset root with the game's fonts and no atlases, so that a view loading its atlas
+    // keeps the frames of known sizes below.
+    void useFontsWithoutAtlases() {
+        assetRoot = engine::Files::shared().assetRoot();
+        std::filesystem::create_directories(assets.path() + "/res");
+        std::filesystem::create_directory_symlink(assetRoot + "/fonts", assets.path() + "/fonts");
+        engine::Files::shared().setAssetRoot(assets.path());
     }
 
     void addFrame(const std::string& name, int width, int height) {
@@ -107,6 +119,8 @@ class ViewsTest : public ::testing::Test {
     }
 
     TempDirectory dataDir;
+    TempDirectory assets;
+    std::string assetRoot;
     engine::Harness harness;
     engine::RecordingAudio audio;
     std::shared_ptr<FakeAdService> ads;
