@@ -1,8 +1,11 @@
 #include "app/BaseLayer.h"
 
+#include "app/BackdropVisit.h"
 #include "app/VisibleRect.h"
 
-bool BaseLayer::init() { return initWithColor(engine::Color(255, 255, 255, 0)); }
+bool BaseLayer::init() {
+    return initWithColor(engine::Color(255, 255, 255, 0));
+}
 
 bool BaseLayer::initWithColor(engine::Color color) {
     if (!ColorLayer::initWithColor(color)) {
@@ -14,6 +17,18 @@ bool BaseLayer::initWithColor(engine::Color color) {
     return true;
 }
 
-void BaseLayer::onEnter() { ColorLayer::onEnter(); }
+void BaseLayer::onEnter() {
+    ColorLayer::onEnter();
+}
 
-void BaseLayer::onExit() { ColorLayer::onExit(); }
+void BaseLayer::onExit() {
+    ColorLayer::onExit();
+}
+
+void BaseLayer::visit(engine::RenderQueue& queue, const engine::Transform& parentToScene,
+                      engine::Color parentColor) {
+    visitAsBackdrop(*this, queue, parentToScene, parentColor,
+                    [&](const engine::Transform& toScene, engine::Color color) {
+                        draw(queue, toScene, color);
+                    });
+}

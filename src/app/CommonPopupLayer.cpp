@@ -1,5 +1,6 @@
 #include "app/CommonPopupLayer.h"
 
+#include "app/BackdropVisit.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/runtime/Runtime.h"
@@ -16,10 +17,24 @@ bool CommonPopupLayer::initWithBackgroundColor(engine::Color color) {
     return true;
 }
 
-void CommonPopupLayer::onEnter() { ColorLayer::onEnter(); }
+void CommonPopupLayer::onEnter() {
+    ColorLayer::onEnter();
+}
 
-void CommonPopupLayer::onExit() { ColorLayer::onExit(); }
+void CommonPopupLayer::onExit() {
+    ColorLayer::onExit();
+}
 
-bool CommonPopupLayer::onTouchBegan(const engine::Touch&) { return true; }
+bool CommonPopupLayer::onTouchBegan(const engine::Touch&) {
+    return true;
+}
 
 void CommonPopupLayer::onTouchEnded(const engine::Touch&) {}
+
+void CommonPopupLayer::visit(engine::RenderQueue& queue, const engine::Transform& parentToScene,
+                             engine::Color parentColor) {
+    visitAsBackdrop(*this, queue, parentToScene, parentColor,
+                    [&](const engine::Transform& toScene, engine::Color color) {
+                        draw(queue, toScene, color);
+                    });
+}
