@@ -83,30 +83,34 @@ void drawTool(Canvas& c, double x, double y, double s) {
     cairo_rotate(cr, -kPi / 4);
     cairo_scale(cr, s / 75.0, s / 75.0);
     // Flame (top), nozzle, valve, fuel tank (bottom); drawn upright then tilted.
-    c.star(0, -27, 11, 6, 7, 0.2);
-    c.fill(palette::kBlockOrange.shade(0.1), 0.95);
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, -40);
-    cairo_curve_to(cr, 9, -28, 7, -18, 0, -16);
-    cairo_curve_to(cr, -7, -18, -9, -28, 0, -40);
+    cairo_move_to(cr, 0, -44);
+    cairo_curve_to(cr, 14, -30, 11, -16, 0, -13);
+    cairo_curve_to(cr, -11, -16, -14, -30, 0, -44);
+    c.fill(palette::kBlockOrange, 1, true);
+    c.stroke(palette::kBlockOrange.shade(-0.4), 1.6);
+    cairo_new_path(cr);
+    cairo_move_to(cr, 0, -37);
+    cairo_curve_to(cr, 8, -28, 6, -18, 0, -16);
+    cairo_curve_to(cr, -6, -18, -8, -28, 0, -37);
     c.fill(palette::kSpark);
     cairo_new_path(cr);
-    cairo_move_to(cr, 0, -32);
-    cairo_curve_to(cr, 4, -26, 3, -20, 0, -19);
-    cairo_curve_to(cr, -3, -20, -4, -26, 0, -32);
+    cairo_move_to(cr, 0, -28);
+    cairo_curve_to(cr, 3.5, -23, 3, -19, 0, -18);
+    cairo_curve_to(cr, -3, -19, -3.5, -23, 0, -28);
     c.fill(palette::kPaper);
-    c.roundedRect(-4, -17, 8, 16, 2);
-    c.fillVertical(palette::kSteelLight, palette::kSteelDark, -17, -1, 1, true);
+    c.roundedRect(-3.5, -15, 7, 13, 2);
+    c.fillVertical(palette::kSteelLight, palette::kSteelDark, -15, -2, 1, true);
     c.stroke(palette::kInk, 1.6);
     c.roundedRect(-9, -4, 18, 6, 2);
     c.fill(palette::kInk);
-    c.circle(10, -1, 3.2);
+    c.circle(10, -1, 3.4);
     c.fill(palette::kBlockBlue, 1, true);
     c.stroke(palette::kInk, 1.2);
-    c.roundedRect(-11, 2, 22, 30, 8);
-    c.fillVertical(palette::kRed.shade(0.2), palette::kRed.shade(-0.2), 2, 32, 1, true);
+    c.roundedRect(-10, 3, 20, 26, 8);
+    c.fillVertical(palette::kRed.shade(0.2), palette::kRed.shade(-0.2), 3, 29, 1, true);
     c.stroke(palette::kInk, 2);
-    c.roundedRect(-7, 6, 4, 20, 2);
+    c.roundedRect(-6, 7, 4, 17, 2);
     c.fill(palette::kPaper, 0.5);
     cairo_restore(cr);
 }
@@ -223,8 +227,10 @@ void drawSuperBlock(Canvas& c, double x, double y, double size) {
 }
 
 void drawTorch(Canvas& c, double x, double y, double size) {
+    // A warm glow and a gold frame mark the tool apart from the plain metal panels.
     c.roundedRect(x + 2, y + 2, size - 4, size - 4, size * 0.12);
-    c.stroke(palette::kGold, size * 0.05);
+    c.fill(palette::kGold, 0.28, true);
+    c.stroke(palette::kGold, size * 0.07);
     drawTool(c, x, y, size);
 }
 

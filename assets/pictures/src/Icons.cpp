@@ -49,8 +49,8 @@ void drawIcon(Canvas& c, Icon icon, double cx, double cy, double size, Rgb color
             c.fill(color);
             break;
         case Icon::Question: {
-            TextStyle style{Face::Display, 46 * u, color, Align::Center};
-            c.textCentered("?", cx, cy, 50 * u, style);
+            TextStyle style{Face::Rounded, 44 * u, color, Align::Center, 1.5 * u, color};
+            c.textCentered("？", cx, cy, 50 * u, style);
             break;
         }
         case Icon::Speaker:
@@ -114,14 +114,25 @@ void drawIcon(Canvas& c, Icon icon, double cx, double cy, double size, Rgb color
             c.fill(color);
             break;
         case Icon::Book:
-            c.roundedRect(cx - 22 * u, cy - 17 * u, 21 * u, 36 * u, 3 * u);
-            c.fill(color);
-            c.roundedRect(cx + 1 * u, cy - 17 * u, 21 * u, 36 * u, 3 * u);
-            c.fill(color);
-            c.roundedRect(cx - 5 * u, cy - 4 * u, 10 * u, 12 * u, 2 * u);
-            c.fill(palette::kPaper);
-            c.circle(cx, cy - 9 * u, 4 * u);
-            c.fill(palette::kPaper);
+            // An open book: two pages bowed at the spine, a robot head on the left page.
+            for (int side : {-1, 1}) {
+                cairo_new_path(cr);
+                cairo_move_to(cr, cx, cy - 12 * u);
+                cairo_curve_to(cr, cx + side * 8 * u, cy - 18 * u, cx + side * 16 * u, cy - 18 * u,
+                               cx + side * 23 * u, cy - 15 * u);
+                cairo_line_to(cr, cx + side * 23 * u, cy + 17 * u);
+                cairo_curve_to(cr, cx + side * 16 * u, cy + 14 * u, cx + side * 8 * u, cy + 14 * u,
+                               cx, cy + 20 * u);
+                cairo_close_path(cr);
+                c.fill(color);
+            }
+            c.roundedRect(cx - 17 * u, cy - 7 * u, 11 * u, 9 * u, 2 * u);
+            c.fill(palette::kPaper, 0.9);
+            for (int i = 0; i < 3; ++i) {
+                cairo_move_to(cr, cx + 6 * u, cy - 6 * u + i * 7 * u);
+                cairo_line_to(cr, cx + 17 * u, cy - 6 * u + i * 7 * u);
+                c.stroke(palette::kPaper, 2.5 * u, 0.9);
+            }
             break;
         case Icon::Parts:
             c.gear(cx - 6 * u, cy - 4 * u, 11 * u, 16 * u, 8);

@@ -675,13 +675,13 @@ Picture unknownRobot() {
                 cairo_push_group(c.cr());
                 drawRobot(c, {1, 1}, 0, 4, 110, 126);
                 cairo_pattern_t* shape = cairo_pop_group(c.cr());
-                cairo_set_source_rgba(c.cr(), palette::kSteelLight.r, palette::kSteelLight.g,
-                                      palette::kSteelLight.b, 1);
+                cairo_set_source_rgba(c.cr(), palette::kSteel.r, palette::kSteel.g,
+                                      palette::kSteel.b, 1);
                 cairo_mask(c.cr(), shape);
                 cairo_pattern_destroy(shape);
                 cairo_restore(c.cr());
                 TextStyle style{Face::Display, 56, palette::kPaper,
-                                Align::Center, 3,  palette::kSteel};
+                                Align::Center, 3,  palette::kSteelDark};
                 c.textCentered("?", 55, 62, 80, style);
             }};
 }

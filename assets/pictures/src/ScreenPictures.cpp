@@ -65,12 +65,20 @@ void tapMark(Canvas& c, double x, double y) {
     c.fill(palette::kRed);
 }
 
+// The chain counter the board shows on one block of a colour chain.
+void chainCounter(Canvas& c, double cx, double cy, int count) {
+    TextStyle style{Face::Display, 30, palette::kPaper, Align::Center, 2.5, palette::kInk};
+    c.textCentered(std::to_string(count), cx, cy, 40, style);
+}
+
 void pageFrame(Canvas& c, int page, const std::string& heading) {
     c.roundedRect(0, 0, kPageWidth, kPageHeight, 0);
     c.fill(palette::kPaper);
     c.roundedRect(20, 70, kPageWidth - 40, 110, 26);
     c.fill(palette::kAccent);
     c.colouredGear(82, 125, 38, 10, palette::kBlockYellow);
+    c.circle(82, 125, 24);
+    c.fill(palette::kPaper);
     TextStyle number{Face::Display, 48, palette::kInk, Align::Center};
     c.textCentered(std::to_string(page), 82, 127, 60, number);
     TextStyle title{Face::Rounded, 36, palette::kPaper, Align::Center, 2.5, palette::kAccentDark};
@@ -101,15 +109,20 @@ void page1(Canvas& c) {
 
 void page2(Canvas& c) {
     pageFrame(c, 2, "つなげて特殊パネルに");
-    miniBoard(c, 44, 250, 40, {"....", ".22.", "..2.", "..2."});
-    tapMark(c, 44 + 2 * 42.4 + 20, 250 + 1 * 42.4 + 20);
+    const double cell = 40;
+    const double step = cell * 1.06;
+    miniBoard(c, 44, 250, cell, {"....", ".22.", "..2.", "..2."});
+    chainCounter(c, 44 + 1 * step + cell / 2, 250 + 1 * step + cell / 2 + 1, 4);
+    tapMark(c, 44 + 2 * step + cell / 2, 250 + 1 * step + cell / 2);
     arrow(c, 235, 330, 318, 330);
-    miniBoard(c, 346, 250, 40, {"....", "..S.", "....", "...."});
+    miniBoard(c, 346, 250, cell, {"....", "..S.", "....", "...."});
     TextStyle small{Face::Rounded, 22, palette::kTextGrey, Align::Center};
     c.textCentered("4枚つながった", 126, 450, 220, small);
     c.textCentered("特殊パネル！", 430, 450, 220, small);
-    miniBoard(c, 150, 500, 40, {"1133..", "1.34..", "..44.."});
-    c.textCentered("数字がつながった枚数です", 280, 650, 480, small);
+    miniBoard(c, 150, 500, cell, {"1133..", "1.34..", "..44.."});
+    chainCounter(c, 150 + cell / 2, 500 + cell / 2 + 1, 3);
+    chainCounter(c, 150 + 4 * step + cell / 2 - step, 500 + 2 * step + cell / 2 + 1, 3);
+    c.textCentered("数字はつながった枚数です", 280, 650, 480, small);
     body(c,
          "同じ色のパネルが3枚以上つながったら、そのどれかをタップ！\n"
          "つながったパネルが集まって、1枚の特殊パネルになります。",
@@ -118,20 +131,24 @@ void page2(Canvas& c) {
 
 void page3(Canvas& c) {
     pageFrame(c, 3, "ロボットを作ろう");
-    miniBoard(c, 40, 250, 42, {".....", ".SS..", "..S..", "....."});
-    tapMark(c, 40 + 2 * 44.5 + 21, 250 + 2 * 44.5 + 21);
-    block_pictures::drawSuperBlock(c, 330, 248, 64);
-    block_pictures::drawTorch(c, 330, 248, 64);
+    const double cell = 46;
+    const double step = cell * 1.06;
+    miniBoard(c, 40, 240, cell, {".....", ".SS..", "..S..", "....."});
+    tapMark(c, 40 + 2 * step + cell / 2, 240 + 2 * step + cell / 2);
     TextStyle small{Face::Rounded, 22, palette::kTextGrey, Align::Center};
-    c.textCentered("工具パネル", 362, 336, 200, small);
-    arrow(c, 300, 420, 360, 470);
-    robot_pictures::drawRobot(c, {1, 4}, 340, 440, 150, 190);
-    c.textCentered("ロボット完成！", 420, 650, 220, small);
+    block_pictures::drawSuperBlock(c, 396, 250, 80);
+    block_pictures::drawTorch(c, 396, 250, 80);
+    c.textCentered("工具パネル", 436, 350, 200, small);
+    TextStyle plus{Face::Display, 60, palette::kBlockOrange, Align::Center};
+    c.textCentered("+", 336, 290, 60, plus);
+    arrow(c, 280, 470, 280, 520);
+    robot_pictures::drawRobot(c, {2, 2}, 150, 500, 260, 170);
+    c.textCentered("ロボット完成！", 280, 685, 300, small);
     body(c,
          "特殊パネルは色に関係なくつながります。工具パネルを持っているときに特殊パネルを"
          "タップすると、つながった特殊パネルからロボットが完成！\n"
          "たくさんつなげるほど大きなロボットになります。",
-         705);
+         720);
 }
 
 void page4(Canvas& c) {

@@ -108,9 +108,9 @@ Picture header(const std::string& name, int width, int height, const std::string
                 c.gear(60, height * 0.7, 30, 40, 8);
                 c.fill(palette::kPaper, 0.12);
                 const double s = height * 0.36;
-                drawIcon(c, icon, width / 2.0 - 140, (height - 14) / 2.0, s, palette::kPaper);
-                c.textCentered(title, width / 2.0 + 20, (height - 14) / 2.0, width - 320,
-                               whiteLabel(height * 0.3), width - 320);
+                drawIcon(c, icon, width / 2.0 - 200, (height - 14) / 2.0, s, palette::kPaper);
+                c.textCentered(title, width / 2.0 + 30, (height - 14) / 2.0, 360,
+                               whiteLabel(height * 0.3), 360);
             }};
 }
 
@@ -273,15 +273,17 @@ Picture settingsDim() {
 }
 
 Picture settingsPanel() {
-    return {"bg_settings_popup.png", 578, 700, [](Canvas& c) {
-                c.panel(6, 6, 566, 688, 36);
-                c.roundedRect(6, 6, 566, 80, 36);
+    // The menu places its buttons from the bottom edge: rows at 551, 401 and 261 and the close
+    // button at 96, so the title band stays clear above the top row.
+    return {"bg_settings_popup.png", 578, 730, [](Canvas& c) {
+                c.panel(6, 6, 566, 718, 36);
+                c.roundedRect(6, 6, 566, 76, 36);
                 c.fill(palette::kAccent);
-                c.roundedRect(6, 50, 566, 36, 0);
+                c.roundedRect(6, 46, 566, 36, 0);
                 c.fill(palette::kAccent);
-                c.textCentered("メニュー", 289, 50, 400, whiteLabel(36));
-                c.screw(40, 46, 8, 0.5);
-                c.screw(538, 46, 8, 1.5);
+                c.textCentered("メニュー", 289, 46, 400, whiteLabel(36));
+                c.screw(40, 44, 8, 0.5);
+                c.screw(538, 44, 8, 1.5);
             }};
 }
 
@@ -289,14 +291,14 @@ Picture reviewBox() {
     return {"review_box.png", 560, 470, [](Canvas& c) {
                 c.panel(6, 6, 548, 458, 32);
                 for (int i = 0; i < 5; ++i) {
-                    c.star(160 + i * 60, 70, 24, 11, 5);
+                    c.star(160 + i * 60, 56, 24, 11, 5);
                     c.fill(palette::kGold, 1, true);
                     c.stroke(palette::kGold.shade(-0.3), 2);
                 }
                 c.textCentered(
                     "ゼルブリンを楽しんで\nいただけていますか？\nよろしければレビューで\n応援してく"
                     "ださい！",
-                    280, 190, 500, greyText(28));
+                    280, 164, 500, greyText(28));
             }};
 }
 
@@ -415,15 +417,15 @@ Picture credits() {
                                           {"サウンド", "VANTOR GAME サウンド工房"},
                                           {"フォント", "モトヤLマルベリ3等幅 / Bebas Neue"}};
                 for (int i = 0; i < 5; ++i) {
-                    const double y = 180 + i * 92;
+                    const double y = 170 + i * 84;
                     c.textCentered(lines[i][0], 375, y, 640, role);
                     c.textCentered(lines[i][1], 375, y + 36, 640, name, 640);
                 }
-                c.colouredGear(110, 640, 30, 10, palette::kBlockBlue);
-                c.colouredGear(160, 610, 22, 9, palette::kBlockYellow, 0.3);
-                c.colouredGear(640, 640, 30, 10, palette::kBlockTeal);
-                c.colouredGear(590, 610, 22, 9, palette::kBlockOrange, 0.3);
-                c.textCentered("遊んでくれてありがとう！", 375, 630, 400, greyText(26));
+                c.colouredGear(90, 612, 28, 10, palette::kBlockBlue);
+                c.colouredGear(138, 588, 20, 9, palette::kBlockYellow, 0.3);
+                c.colouredGear(660, 612, 28, 10, palette::kBlockTeal);
+                c.colouredGear(612, 588, 20, 9, palette::kBlockOrange, 0.3);
+                c.textCentered("遊んでくれてありがとう！", 375, 608, 440, greyText(28));
             }};
 }
 
