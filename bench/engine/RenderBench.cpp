@@ -1,12 +1,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 #include "AllocationCounter.h"
 #include "BusyNodeScene.h"
 #include "BusyScene.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/View.h"
@@ -98,6 +100,61 @@ void BM_BusyFrameCopyEachBaseline(benchmark::State& state) {
     Renderer::setCurrent(nullptr);
 }
 BENCHMARK(BM_BusyFrameCopyEachBaseline)->Unit(benchmark::kMillisecond);
+
+// Where the cost per call shows: 3000 small (8 x 8) turned sprites of one texture, which cover
+// little, so filling pixels no longer hides what each call costs.
+void smallSprites(benchmark::State& state, bool batched) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    SdlRenderer& renderer = window()->renderer();
+    Renderer::setCurrent(&renderer);
+    RefPtr<Texture> texture = renderer.createTexture(Image(8, 8, Color(255, 255, 255, 200)));
+    RefPtr<SpriteFrame> frame = SpriteFrame::create(texture);
+    View view(kFrame, kFrame, ResolutionPolicy::KeepWidth);
+    RenderQueue queue(renderer, view);
+    for (auto _ : state) {
+        renderer.beginFrame(Color(0, 0, 0));
+        queue.beginFrame();
+        for (int i = 0; i < 3000; ++i) {
+            float x = static_cast<float>(i * 37 % 700 + 20);
+            float y = static_cast<float>(i * 53 % 1300 + 20);
+            float radians = static_cast<float>(i) * 0.1f;
+            if (batched) {
+                Transform t{std::cos(radians),
+                            std::sin(radians),
+                            -std::sin(radians),
+                            std::cos(radians),
+                            x,
+                            y};
+                Vertex v[4];
+                frame->corners(t, Color(), v);
+                queue.addQuad(texture.get(), v);
+            } else {
+                renderer.copyTexture(texture.get(), Rect(0, 0, 8, 8),
+                                     Rect(x, kFrame.height - y, 8, 8), radians * 57.29578f,
+                                     Color());
+            }
+        }
+        queue.flush();
+        finishDrawing(renderer);
+        renderer.endFrame();
+    }
+    state.counters["draw calls/frame"] = renderer.drawCallsLastFrame();
+    state.SetLabel(window()->rendererName());
+    Renderer::setCurrent(nullptr);
+}
+
+void BM_SmallSpritesBatched(benchmark::State& state) {
+    smallSprites(state, true);
+}
+BENCHMARK(BM_SmallSpritesBatched)->Unit(benchmark::kMillisecond);
+
+void BM_SmallSpritesCopyEachBaseline(benchmark::State& state) {
+    smallSprites(state, false);
+}
+BENCHMARK(BM_SmallSpritesCopyEachBaseline)->Unit(benchmark::kMillisecond);
 
 // The floor under both: clearing the frame and waiting for it, nothing drawn.
 void BM_EmptyFrame(benchmark::State& state) {
