@@ -54,11 +54,12 @@ class RobotBuildTest : public GameScreenTest {
         return count;
     }
 
+    // Construction sparks are the only pictures at the tray's z-order.
     std::vector<engine::Sprite*> sparks() const {
         std::vector<engine::Sprite*> found;
         for (engine::Node* child : screen->children()) {
             auto* sprite = dynamic_cast<engine::Sprite*>(child);
-            if (sprite && sprite->frameName().rfind("frame_", 0) == 0) {
+            if (sprite && sprite->zOrder() == 3) {
                 found.push_back(sprite);
             }
         }
@@ -92,6 +93,10 @@ TEST_F(RobotBuildTest, DenyingStopsTheBlinkAndKeepsEverything) {
 
 TEST_F(RobotBuildTest, AcceptingBuildsTheRobotBlockByBlockUnderSparks) {
     start();
+    std::vector<engine::RefPtr<Block>> chain;
+    for (Point cell : {Point(0, 0), Point(0, 1), Point(1, 1), Point(2, 1)}) {
+        chain.emplace_back(screen->blockAt(cell));
+    }
     tapCell(Point(2, 1));
     harness.advance(0.3);
     press(popup()->yesButton());
@@ -120,10 +125,12 @@ TEST_F(RobotBuildTest, AcceptingBuildsTheRobotBlockByBlockUnderSparks) {
 
     // The blocks vanish one by one in the chain's order, 0.2 s each.
     harness.advance(0.2);
-    EXPECT_EQ(screen->blockAt(Point(0, 0)), nullptr);
-    EXPECT_NE(screen->blockAt(Point(0, 1)), nullptr);
+    EXPECT_EQ(chain[0]->parent(), nullptr);
+    EXPECT_EQ(chain[1]->parent(), screen.get());
     harness.advance(0.6);
-    EXPECT_EQ(screen->blockAt(Point(2, 1)), nullptr);
+    for (const auto& block : chain) {
+        EXPECT_EQ(block->parent(), nullptr);
+    }
     EXPECT_TRUE(sparks().empty());
     EXPECT_FALSE(isLooping("robot_building.mp3"));
     EXPECT_EQ(timesPlayed("small_robot_release.mp3"), 1);
@@ -146,11 +153,13 @@ TEST_F(RobotBuildTest, AcceptingBuildsTheRobotBlockByBlockUnderSparks) {
 TEST_F(RobotBuildTest, SameRobotTwiceJoinsTheRowTwiceButTheListOnce) {
     seedBoard(0, 0, 2, {"A.B..."});
     start();
-    Utils::setRandomSource([] { return 0u; });
     for (Point cell : {Point(0, 0), Point(0, 2)}) {
         tapCell(cell);
         harness.advance(0.3);
+        // The same draws for both builds make the same robot.
+        Utils::setRandomSource([] { return 0x80000000u; });
         press(popup()->yesButton());
+        Utils::seedRandom(5);
         harness.advance(2.5);
     }
     const auto robots = rules().getReleasedRobots();

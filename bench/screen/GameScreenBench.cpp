@@ -1,0 +1,196 @@
+// The game screen at its busiest, drawn offscreen at 750 x 1334 through the SDL renderer: a full
+// board of colour chains (36 blocks, every gear turning), a row of robots dancing, the tray in
+// place. Also the frame that answers a finger lifted from a drop.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/PersistentStoreHelper.h"
+#include "app/Utils.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "engine/testing/Harness.h"
+#include "game/ShapeModel.h"
+#include "scenes/Block.h"
+#include "scenes/GamePlayLayer.h"
+#include "scenes/Shape.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+engine::SdlWindow* window() {
+    static engine::SdlWindow* opened =
+        engine::SdlWindow::open("screen bench", 750, 1334, engine::SdlWindow::Mode::Offscreen)
+            .release();
+    return opened;
+}
+
+// Waits for the frame to be drawn, not only queued.
+void finishDrawing(engine::SdlRenderer& renderer) {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(static_cast<SDL_Renderer*>(renderer.sdlRenderer()), &one,
+                         SDL_PIXELFORMAT_RGBA32, &pixel, 4);
+}
+
+// A settings store of its own, the player past the first launch and the tutorial, and a saved
+// game for the screen to restore.
+class BenchStore {
+  public:
+    BenchStore() {
+        directory_ = std::filesystem::temp_directory_path() / "quorvel-screen-bench";
+        std::filesystem::remove_all(directory_);
+        std::filesystem::create_directories(directory_);
+        engine::SettingsStore::openSharedAt(directory_.string());
+        engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
+        PersistentStoreHelper::storeBool("key_first_launch", false);
+        PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
+        Utils::seedRandom(1334);
+    }
+    ~BenchStore() {
+        engine::SettingsStore::resetShared();
+        std::filesystem::remove_all(directory_);
+    }
+
+    // `rows`: six rows of colour digits ('0' empty); the robot keys; three single tray shapes.
+    static void seedGame(const std::vector<std::string>& rows, const std::string& robots) {
+        std::string text = "900,450,3\n";
+        for (const std::string& row : rows) {
+            for (int column = 0; column < 6; ++column) {
+                text += std::string(1, row[column]) + "_0" + (column == 5 ? "\n" : ",");
+            }
+        }
+        text += robots + "\n";
+        PersistentStoreHelper::storeString("key_saved_board_data", text);
+        for (int slot = 0; slot < 3; ++slot) {
+            const ShapeModel single{1, 1, {BlockModel{slot + 1, false, false, 0}}};
+            PersistentStoreHelper::storeString(
+                ("key_placing_shape_at_" + std::to_string(slot)).c_str(), single.csvString());
+        }
+    }
+
+  private:
+    std::filesystem::path directory_;
+};
+
+// Horizontal bands of two rows per colour: three chains of 12, all 36 blocks turning.
+const std::vector<std::string> kBusyBoard = {"111111", "111111", "222222",
+                                             "222222", "333333", "333333"};
+const char* kRobots = "1_1,1_2,2_3,3_4,1_5,2_6,4_1,1_7";
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+void BM_BusiestBoardFrame(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    BenchStore store;
+    BenchStore::seedGame(kBusyBoard, kRobots);
+    engine::Harness harness;
+    engine::SdlRenderer& renderer = window()->renderer();
+    engine::Renderer::setCurrent(&renderer);
+    harness.useRenderer(&renderer);
+    engine::RefPtr<GamePlayLayer> screen(GamePlayLayer::create());
+    harness.scene()->addChild(screen.get());
+    harness.advance(2.0);
+
+    std::vector<double> frameMs;
+    int frame = 0;
+    for (auto _ : state) {
+        if (frame++ % 30 == 0) {
+            screen->performRobotDancing(0);
+        }
+        const auto begin = Clock::now();
+        harness.step();
+        finishDrawing(renderer);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    int turning = 0;
+    for (Block* block : harness.findAll<Block>()) {
+        turning += block->runningActionCountByTag(Block::kGearRotateActionTag);
+    }
+    state.counters["median frame ms"] = median(frameMs);
+    state.counters["turning gears"] = turning;
+    state.counters["robots"] = static_cast<double>(screen->robotRow().size());
+    state.counters["draw calls/frame"] = engine::Runtime::shared().lastDrawCalls();
+    state.SetLabel(window()->rendererName());
+    screen->removeFromParent();
+    screen.reset();
+    engine::AutoreleasePool::shared().drain();
+    engine::Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_BusiestBoardFrame)->Unit(benchmark::kMillisecond);
+
+// From the finger lifted over a fitting place to the frame that shows the dropped block: the
+// release frame itself must show it. Each round builds a fresh screen (not timed), drags a
+// single over an empty cell and times the release frame.
+void BM_ReleaseToChangedFrame(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    BenchStore store;
+    engine::Harness harness;
+    engine::SdlRenderer& renderer = window()->renderer();
+    engine::Renderer::setCurrent(&renderer);
+    harness.useRenderer(&renderer);
+    std::vector<double> releaseMs;
+    int framesToChange = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchStore::seedGame({"111110", "111111", "222222", "222222", "333333", "333333"}, kRobots);
+        engine::RefPtr<GamePlayLayer> screen(GamePlayLayer::create());
+        harness.scene()->addChild(screen.get());
+        harness.advance(2.0);
+        Shape* single = screen->trayShape(0);
+        const Point target =
+            screen->cellCentre(Point(0, 5)) - Point(0, single->contentSize().height);
+        harness.touchDown(single->position());
+        harness.touchMove(target);
+        state.ResumeTiming();
+
+        const auto begin = Clock::now();
+        harness.touchUp(target);
+        finishDrawing(renderer);
+        releaseMs.push_back(
+            std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+
+        state.PauseTiming();
+        if (screen->blockAt(Point(0, 5)) == nullptr) {
+            framesToChange = 0;
+        }
+        screen->removeFromParent();
+        screen.reset();
+        engine::AutoreleasePool::shared().drain();
+        state.ResumeTiming();
+    }
+    if (framesToChange == 0) {
+        state.SkipWithError("the release frame did not show the dropped block");
+    }
+    state.counters["median release frame ms"] = median(releaseMs);
+    state.counters["frames to first change"] = framesToChange;
+    state.SetLabel(window()->rendererName());
+    engine::Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_ReleaseToChangedFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+}  // namespace
+
+BENCHMARK_MAIN();
