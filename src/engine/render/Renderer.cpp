@@ -7,10 +7,15 @@ namespace engine {
 
 namespace {
 Renderer* currentRenderer = nullptr;
-}
+unsigned currentGeneration = 0;
+}  // namespace
 
 bool Renderer::updateTexture(Texture&, int, int, const Image&) {
     return false;
+}
+
+unsigned Renderer::generation() {
+    return currentGeneration;
 }
 
 Renderer* Renderer::current() {
@@ -24,6 +29,7 @@ void Renderer::setCurrent(Renderer* renderer) {
     SpriteFrameCache::shared().removeAll();
     TextureCache::shared().removeAll();
     currentRenderer = renderer;
+    ++currentGeneration;
 }
 
 }  // namespace engine

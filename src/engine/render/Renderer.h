@@ -24,6 +24,9 @@ public:
     // the renderer that made them.
     static Renderer* current();
     static void setCurrent(Renderer* renderer);
+    // Counts the changes of the current renderer, so that a cache of textures can tell that its
+    // textures belong to an earlier one even when a new renderer sits at the old one's address.
+    static unsigned generation();
 
     virtual RefPtr<Texture> createTexture(const Image& image) = 0;
     // Replaces the pixels of `texture` from (x, y) (texture pixels, origin top-left) on with

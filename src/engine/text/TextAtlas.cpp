@@ -138,9 +138,9 @@ RefPtr<SpriteFrame> TextAtlas::add(int width, int height, const Image* pixels) {
     if (!renderer || width <= 0 || height <= 0 || w > pageSize_ || h > pageSize_) {
         return nullptr;
     }
-    if (renderer != renderer_) {
+    if (Renderer::generation() != generation_) {
         pages_.clear();
-        renderer_ = renderer;
+        generation_ = Renderer::generation();
     }
     int x = 0;
     int y = 0;

@@ -9,7 +9,6 @@
 namespace engine {
 
 class Image;
-class Renderer;
 
 // Packs drawn texts into shared page textures, so that labels next to each other in draw order
 // go to the renderer in one batch instead of one call each.
@@ -37,7 +36,7 @@ class TextAtlas {
 
   private:
     int pageSize_;
-    Renderer* renderer_ = nullptr;
+    unsigned generation_ = 0;
     std::vector<RefPtr<Page>> pages_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/text/TextAtlas.h"
@@ -88,10 +90,17 @@ TEST_F(TextAtlasTest, RefusesWhatCannotBePacked) {
 }
 
 TEST_F(TextAtlasTest, NewRendererGetsNewPagesWhileOldFramesStayValid) {
+    // The new renderer is made where the old one was, so only the change itself tells them apart.
+    std::optional<NullRenderer> slot;
+    slot.emplace();
+    Renderer::setCurrent(&*slot);
     RefPtr<SpriteFrame> old = atlas.add(10, 10, nullptr);
     Texture* oldPage = old->texture();
-    NullRenderer other;
-    Renderer::setCurrent(&other);
+    Renderer* oldAddress = &*slot;
+    slot.reset();
+    slot.emplace();
+    ASSERT_EQ(&*slot, oldAddress);
+    Renderer::setCurrent(&*slot);
     RefPtr<SpriteFrame> fresh = atlas.add(10, 10, nullptr);
     ASSERT_TRUE(fresh);
     EXPECT_NE(fresh->texture(), oldPage);
