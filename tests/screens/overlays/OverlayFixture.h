@@ -81,9 +81,15 @@ class OverlayTest : public ::testing::Test {
         resetRecord();
     }
 
+    // The controller lives for the process: requests left waiting by an earlier test are
+    // dropped with the service they were made of.
     static void useAdService(std::shared_ptr<AdService> service) {
-        AdsController::getInstance()->setService(std::move(service));
-        AdsController::getInstance()->initAd();
+        AdsController* controller = AdsController::getInstance();
+        for (const char* placement : {"footer", "gameover", "char_unlock"}) {
+            controller->removeAdFromWaitingList(placement);
+        }
+        controller->setService(std::move(service));
+        controller->initAd();
     }
 
     static void resetRecord() {
