@@ -50,6 +50,9 @@ void Runtime::replaceScene(Scene* scene) {
     if (old && old->isRunning()) {
         old->onExit();
     }
+    if (old && old != scene_) {
+        old->cleanup();
+    }
     if (scene_ && !scene_->isRunning()) {
         scene_->onEnter();
     }
@@ -164,6 +167,9 @@ bool Runtime::needsRedraw() const {
 void Runtime::reset() {
     if (scene_ && scene_->isRunning()) {
         scene_->onExit();
+    }
+    if (scene_) {
+        scene_->cleanup();
     }
     scene_ = nullptr;
     EventDispatcher::shared().removeAll();

@@ -43,7 +43,8 @@ class Runtime : public InputSink {
 
     // Shows `scene` (retained) from the next frame on; the first call starts the loop.
     void runWithScene(Scene* scene);
-    // Puts `scene` in place of the running one, which leaves the stage.
+    // Puts `scene` in place of the running one, which leaves the stage and is cleaned up
+    // (its actions and schedules stop for good).
     void replaceScene(Scene* scene);
     Scene* runningScene() const { return scene_.get(); }
 

@@ -455,6 +455,15 @@ void Node::stopAllActions() {
     }
 }
 
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAll();
+    std::vector<RefPtr<Node>> current(children_.begin(), children_.end());
+    for (const RefPtr<Node>& child : current) {
+        child->cleanup();
+    }
+}
+
 Action* Node::actionByTag(int tag) const {
     for (const RefPtr<Action>& entry : actions_) {
         if (entry && entry->tag() == tag) {

@@ -138,6 +138,10 @@ class Node : public Ref {
     void stopActionByTag(int tag);
     void stopAllActionsByTag(int tag);
     void stopAllActions();
+    // Stops every action and schedule of this node and of its whole subtree, for good. Drops
+    // the references that actions and schedules hold (a callback that keeps its own node would
+    // otherwise keep it forever once it is off the stage).
+    void cleanup();
     Action* actionByTag(int tag) const;
     int runningActionCount() const;
     int runningActionCountByTag(int tag) const;

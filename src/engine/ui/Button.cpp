@@ -45,9 +45,13 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
     names_[kDisabled] = disabled;
     source_ = source;
     // The normal picture decides the size.
-    Sprite* probe = source == TextureSource::File ? Sprite::createWithFile(normal)
-                                                  : Sprite::createWithFrameName(normal);
-    Node::setContentSize(probe->contentSize());
+    Size size;
+    if (!normal.empty()) {
+        Sprite* probe = source == TextureSource::File ? Sprite::createWithFile(normal)
+                                                      : Sprite::createWithFrameName(normal);
+        size = probe->contentSize();
+    }
+    Node::setContentSize(size);
     updateLook();
 }
 
@@ -73,7 +77,9 @@ void Button::setContentSize(Size size) {
 void Button::updateLook() {
     int look = !enabled_ ? kDisabled : pressed_ ? kPressed : kNormal;
     const std::string& name = names_[look].empty() ? names_[kNormal] : names_[look];
-    if (source_ == TextureSource::File) {
+    if (name.empty()) {
+        look_->setSpriteFrame(nullptr);
+    } else if (source_ == TextureSource::File) {
         Texture* texture = TextureCache::shared().texture(name);
         look_->setSpriteFrame(texture ? SpriteFrame::create(RefPtr<Texture>(texture)).get()
                                       : nullptr);

@@ -30,7 +30,8 @@ class Button : public Node {
   public:
     using Callback = std::function<void(Button* sender, TouchEventType type)>;
 
-    static Button* create(const std::string& normal, const std::string& pressed = "",
+    // An empty normal name makes a button without pictures (and without size until one is set).
+    static Button* create(const std::string& normal = "", const std::string& pressed = "",
                           const std::string& disabled = "",
                           TextureSource source = TextureSource::SpriteFrame);
 
