@@ -24,11 +24,8 @@
 #include "engine/scene/Sprite.h"
 #include "scenes/Block.h"
 #include "scenes/BoardCell.h"
-#include "scenes/Shape.h"
-#if __has_include("scenes/SettingsLayer.h")
 #include "scenes/SettingsLayer.h"
-#define QUORVEL_HAS_SETTINGS_LAYER 1
-#endif
+#include "scenes/Shape.h"
 
 namespace {
 
@@ -449,14 +446,10 @@ void GamePlayLayer::btnSettingsPressed(engine::Ref*, engine::TouchEventType) {
     openSettingsLayer();
 }
 
-// The settings menu is its own screen; until it is part of the build the menu button only
-// sounds its tap.
 void GamePlayLayer::openSettingsLayer() {
-#ifdef QUORVEL_HAS_SETTINGS_LAYER
     if (SettingsLayer* settings = SettingsLayer::create()) {
         addChild(settings, kOverlayZOrder);
     }
-#endif
 }
 
 void GamePlayLayer::btnSharePressed(engine::Ref*, engine::TouchEventType type) {

@@ -21,14 +21,11 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
+#include "scenes/GameOverLayer.h"
 #include "scenes/GamePlayLayer.h"
+#include "scenes/ResultLayer.h"
 #include "scenes/Shape.h"
 #include "scenes/TutorialLayer.h"
-#if __has_include("scenes/GameOverLayer.h") && __has_include("scenes/ResultLayer.h")
-#include "scenes/GameOverLayer.h"
-#include "scenes/ResultLayer.h"
-#define QUORVEL_HAS_END_SCREENS 1
-#endif
 
 namespace {
 
@@ -207,13 +204,12 @@ void GamePlayLayer::showGameOverLayer() {
     presentGameOverLayers(leaving, shaking);
 }
 
-// The game-over message and the result screen come from their own screens; until those are part
-// of the build the game ends with the board frozen after the leaving animation.
+// The game-over message is added hidden at once (its entrance and ad timer start while it is
+// hidden), shown after the screen has been cleared, and replaced by the result screen 2 s later.
 void GamePlayLayer::presentGameOverLayers(ActionList& leaving, ActionList& shaking) {
     ActionList ending;
     ending.emplace_back(togetherOf(shaking));
     ending.emplace_back(togetherOf(leaving));
-#ifdef QUORVEL_HAS_END_SCREENS
     engine::RefPtr<GameOverLayer> message(GameOverLayer::create(controller_->getScore()));
     if (message) {
         addChild(message.get(), kOverlayZOrder);
@@ -236,8 +232,5 @@ void GamePlayLayer::presentGameOverLayers(ActionList& leaving, ActionList& shaki
             addChild(result, kOverlayZOrder);
         }
     }));
-#else
-    ending.emplace_back(call([] { SoundController::getInstance()->playGameOver(); }));
-#endif
     runAction(sequenceOf(ending));
 }

@@ -1,4 +1,6 @@
 #include "engine/input/EventDispatcher.h"
+#include "scenes/GameOverLayer.h"
+#include "scenes/ResultLayer.h"
 #include "screens/game/GameScreenFixture.h"
 
 namespace {
@@ -32,7 +34,18 @@ TEST_F(GameScreenTest, LastMoveEndsTheGameStoresTheScoreAndClearsTheScreen) {
     EXPECT_EQ(AppController::getInstance()->getRankedScores().front().score, 63);
     EXPECT_EQ(AppController::getInstance()->getGameOverCounter(), 1);
 
-    // The tray shakes in place for 0.4 s, then everything slides off for 0.5 s.
+    // The board stays as it was and takes no more touches.
+    const std::vector<int> before = colours(screen->trayShape(2)->getModel());
+    tapCell(Point(0, 0));
+    harness.tap(screen->trayShape(2)->position());
+    EXPECT_EQ(colours(screen->trayShape(2)->getModel()), before);
+    EXPECT_NE(screen->blockAt(Point(5, 5)), nullptr);
+    EXPECT_EQ(timesPlayed("torch_block_run_out.mp3"), 0);
+
+    // The message waits hidden while the tray shakes in place for 0.4 s and everything slides
+    // off for 0.5 s.
+    ASSERT_EQ(onScreen<GameOverLayer>().size(), 1u);
+    EXPECT_FALSE(onScreen<GameOverLayer>().front()->isVisible());
     Shape* left = screen->trayShape(0);
     const Point home = screen->slotCentre(0);
     harness.advance(0.2);
@@ -45,13 +58,15 @@ TEST_F(GameScreenTest, LastMoveEndsTheGameStoresTheScoreAndClearsTheScreen) {
     }
     EXPECT_LT(screen->torchBlockIcon()->position().x, 0.0f);
     EXPECT_EQ(timesPlayed("game_over.mp3"), 1);
+    ASSERT_EQ(onScreen<GameOverLayer>().size(), 1u);
+    EXPECT_TRUE(onScreen<GameOverLayer>().front()->isVisible());
+    EXPECT_TRUE(onScreen<ResultLayer>().empty());
 
-    // The board stays as it was and takes no more touches.
-    const std::vector<int> before = colours(screen->trayShape(1)->getModel());
-    tapCell(Point(0, 0));
-    harness.tap(screen->trayShape(1)->position());
-    EXPECT_EQ(colours(screen->trayShape(1)->getModel()), before);
-    EXPECT_NE(screen->blockAt(Point(5, 5)), nullptr);
+    // Two seconds later the result screen takes the message's place.
+    harness.advance(2.05);
+    EXPECT_TRUE(onScreen<GameOverLayer>().empty());
+    ASSERT_EQ(onScreen<ResultLayer>().size(), 1u);
+    EXPECT_EQ(onScreen<ResultLayer>().front()->score(), 63);
 }
 
 TEST_F(GameScreenTest, CentrePartChoiceRedrawsBoardTrayAndTorchIcon) {

@@ -1,4 +1,6 @@
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
+#include "scenes/SettingsLayer.h"
 #include "screens/game/GameScreenFixture.h"
 
 TEST(ColourRotation, FollowsTheSerpentinePathOfTheBox) {
@@ -134,4 +136,23 @@ TEST_F(TapTest, SuperBlockWithoutTorchBlocksAndEmptyPlacesDoNothing) {
     EXPECT_TRUE(audio.effectsPlayed().empty());
     EXPECT_TRUE(screen->offeredSuperChain().empty());
     EXPECT_EQ(rules().getStepCounter(), 0);
+}
+
+TEST_F(TapTest, MenuButtonOpensTheSettingsOverTheGame) {
+    start();
+    std::vector<engine::Button*> buttons;
+    for (engine::Node* child : screen->children()) {
+        if (auto* button = dynamic_cast<engine::Button*>(child)) {
+            buttons.push_back(button);
+        }
+    }
+    ASSERT_EQ(buttons.size(), 2u);
+    engine::Button* menu =
+        buttons[0]->position().y > buttons[1]->position().y ? buttons[0] : buttons[1];
+    const engine::Rect box = menu->worldBoundingBox();
+    harness.tap(Point(box.midX(), box.midY()));
+    const auto settings = onScreen<SettingsLayer>();
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings.front()->zOrder(), GamePlayLayer::kOverlayZOrder);
+    EXPECT_EQ(timesPlayed("button_tap.mp3"), 1);
 }
