@@ -32,6 +32,7 @@ class SdlTexture : public Texture {
     }
 
     bool opaque() const { return opaque_; }
+    bool madeWith(const std::shared_ptr<bool>& alive) const { return alive_ == alive; }
     void markTranslucent() {
         opaque_ = false;
         setBlending(true);
@@ -55,6 +56,13 @@ class SdlTexture : public Texture {
     bool blending_ = true;
     std::shared_ptr<bool> alive_;
 };
+
+// The texture as one of this renderer's own, with pixels; nullptr for anything else (a texture
+// of a renderer that is gone, even if this one was made at its address, or of another kind).
+SdlTexture* ownTexture(const Texture* texture, const std::shared_ptr<bool>& alive) {
+    auto* own = dynamic_cast<SdlTexture*>(const_cast<Texture*>(texture));
+    return own && own->handle() && own->madeWith(alive) ? own : nullptr;
+}
 
 bool isOpaque(const Image& image) {
     const std::uint8_t* p = image.data();
@@ -103,15 +111,16 @@ RefPtr<Texture> SdlRenderer::createTexture(const Image& image) {
 }
 
 bool SdlRenderer::updateTexture(Texture& texture, int x, int y, const Image& image) {
-    if (!texture.handle() || image.empty() || x < 0 || y < 0 ||
-        x + image.width() > texture.width() || y + image.height() > texture.height()) {
+    SdlTexture* own = ownTexture(&texture, alive_);
+    if (!own || image.empty() || x < 0 || y < 0 || x + image.width() > texture.width() ||
+        y + image.height() > texture.height()) {
         return false;
     }
     if (!isOpaque(image)) {
-        static_cast<SdlTexture&>(texture).markTranslucent();
+        own->markTranslucent();
     }
     SDL_Rect area{x, y, image.width(), image.height()};
-    return SDL_UpdateTexture(static_cast<SDL_Texture*>(texture.handle()), &area, image.data(),
+    return SDL_UpdateTexture(static_cast<SDL_Texture*>(own->handle()), &area, image.data(),
                              image.width() * 4) == 0;
 }
 
@@ -131,14 +140,13 @@ void SdlRenderer::beginFrame(Color clearColor) {
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                 const int* indices, int indexCount) {
-    // A texture whose pixels could not be uploaded draws nothing rather than a solid block.
-    if (texture && !texture->handle()) {
-        return;
-    }
     SDL_Texture* sdlTexture = nullptr;
     if (texture) {
-        // Every texture here was made by createTexture.
-        auto* own = static_cast<SdlTexture*>(const_cast<Texture*>(texture));
+        // A texture without pixels, or not this renderer's, draws nothing rather than a block.
+        SdlTexture* own = ownTexture(texture, alive_);
+        if (!own) {
+            return;
+        }
         own->blendFor(vertices, vertexCount);
         sdlTexture = static_cast<SDL_Texture*>(own->handle());
     }
@@ -190,12 +198,12 @@ void SdlRenderer::captureNextFrame(const std::string& path,
 
 void SdlRenderer::copyTexture(const Texture* texture, const Rect& source, const Rect& destination,
                               double degrees, Color color) {
-    if (!texture || !texture->handle()) {
+    SdlTexture* own = ownTexture(texture, alive_);
+    if (!own) {
         return;
     }
-    auto* own = static_cast<SdlTexture*>(const_cast<Texture*>(texture));
     own->setBlending(true);
-    auto* sdlTexture = static_cast<SDL_Texture*>(texture->handle());
+    auto* sdlTexture = static_cast<SDL_Texture*>(own->handle());
     SDL_SetTextureColorMod(sdlTexture, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(sdlTexture, color.a);
     SDL_Rect from{static_cast<int>(source.origin.x), static_cast<int>(source.origin.y),

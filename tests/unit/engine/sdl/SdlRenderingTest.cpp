@@ -7,6 +7,7 @@
 #include "engine/base/Transform.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/View.h"
@@ -119,6 +120,38 @@ TEST_P(SdlRenderingTest, DrawsTransformedFadedAndClippedQuads) {
     expectColor(at(image, {45, 45}), Color(255, 0, 0), "inside the clip");
     expectColor(at(image, {55, 55}), Color(0, 0, 0), "outside the clip");
     expectColor(at(image, {42, 55}), Color(0, 0, 0), "above the clip");
+    window->renderer().endFrame();
+}
+
+TEST_P(SdlRenderingTest, TexturesOfOtherRenderersDrawNothing) {
+    NullRenderer null;
+    RefPtr<Texture> sizeOnly = null.createSizedTexture(16, 16);
+    // A texture outliving the window that made it: its SDL texture is gone with that renderer.
+    RefPtr<Texture> orphan;
+    {
+        auto closed = SdlWindow::open("closed", 50, 50, SdlWindow::Mode::Offscreen);
+        ASSERT_TRUE(closed);
+        orphan = closed->renderer().createTexture(Image(16, 16, Color(255, 0, 0)));
+    }
+    RefPtr<Texture> other = testing::offscreenWindow(GetParam() == testing::Drawing::Accelerated
+                                                         ? testing::Drawing::Software
+                                                         : testing::Drawing::Accelerated)
+                                ->renderer()
+                                .createTexture(Image(16, 16, Color(0, 0, 255)));
+    startFrame();
+    const std::pair<Texture*, Point> drawnAt[] = {
+        {sizeOnly.get(), {10, 10}}, {orphan.get(), {60, 60}}, {other.get(), {10, 60}}};
+    for (const auto& [texture, origin] : drawnAt) {
+        Vertex v[4];
+        SpriteFrame::create(texture)->corners(Transform{2, 0, 0, 2, origin.x, origin.y}, Color(),
+                                              v);
+        queue->addQuad(texture, v);
+    }
+    Image image = drawn();
+    expectColor(at(image, {26, 26}), Color(0, 0, 0), "size-only texture");
+    expectColor(at(image, {76, 76}), Color(0, 0, 0), "texture of a closed window");
+    expectColor(at(image, {26, 76}), Color(0, 0, 0), "texture of another window");
+    EXPECT_FALSE(window->renderer().updateTexture(*orphan, 0, 0, Image(2, 2)));
     window->renderer().endFrame();
 }
 
