@@ -14,6 +14,8 @@ constexpr int kColumns = 4;
 constexpr int kCell = 480;
 constexpr int kCaption = 40;
 constexpr int kPreviewHeight = 700;
+constexpr double kDesignHeight = 1334;
+constexpr int kMockRow = 560;
 
 void checkerboard(cairo_t* cr, double x, double y, double w, double h) {
     const double square = 12;
@@ -201,12 +203,126 @@ void drawPreview(cairo_t* cr, cairo_surface_t* sheet, const std::vector<BuiltAtl
     paintFrame(cr, atlases, "zelbrin.png", width - pw - 16, rowBottom - ph, pw, ph);
 }
 
+// Frame (name) with its anchor at design point (x, y), y pointing up on the 750 x 1334 screen.
+void place(cairo_t* cr, const std::vector<BuiltAtlas>& atlases, const std::string& name, double x,
+           double y, double ax, double ay, double scale = 1) {
+    double w = 0;
+    double h = 0;
+    frameSize(atlases, name, w, h);
+    w *= scale;
+    h *= scale;
+    paintFrame(cr, atlases, name, x - ax * w, kDesignHeight - y - (1 - ay) * h, w, h);
+}
+
+void designRect(cairo_t* cr, double x, double y, double w, double h, Rgb color, double alpha = 1) {
+    cairo_set_source_rgba(cr, color.r, color.g, color.b, alpha);
+    cairo_rectangle(cr, x, kDesignHeight - y - h, w, h);
+    cairo_fill(cr);
+}
+
+void designText(Canvas& canvas, const std::string& text, double x, double y, Face face, double size,
+                Rgb color) {
+    TextStyle style{face, size, color, Align::Center};
+    canvas.textCentered(text, x, kDesignHeight - y, 600, style);
+}
+
+// The game screen laid out as its layout rules place each picture, on a 750 x 1334 phone.
+void mockGameScreen(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
+    Canvas canvas(cr, 750, kDesignHeight);
+    designRect(cr, 0, 0, 750, kDesignHeight, palette::kBackground);
+    const double top = kDesignHeight;
+    const double bannerY = top - 450;
+    const double bannerH = 0.32 * 375;
+    designRect(cr, 0, bannerY, 375, bannerH, palette::kAccent);
+    designRect(cr, 375, bannerY, 375, bannerH, palette::kPaper);
+    designText(canvas, "Score", 187.5, bannerY + bannerH - 22, Face::Display, 30, palette::kPaper);
+    designText(canvas, "1287", 187.5, bannerY + 36, Face::Display, 50, palette::kPaper);
+    designText(canvas, "Days", 562.5, bannerY + bannerH - 22, Face::Display, 30, palette::kAccent);
+    designText(canvas, "142", 562.5, bannerY + 36, Face::Display, 50, palette::kAccent);
+    const double plantTop = bannerY + bannerH;
+    double plantW = 0;
+    double plantH = 0;
+    frameSize(atlases, "zelbrin.png", plantW, plantH);
+    place(cr, atlases, "zelbrin.png", 750, plantTop, 1, 0);
+    double right = 750 - plantW;
+    for (const char* robot : {"robot_1_1.png", "robot_2_3.png", "robot_3_2.png", "robot_1_6.png"}) {
+        double w = 0;
+        double h = 0;
+        frameSize(atlases, robot, w, h);
+        place(cr, atlases, robot, right, plantTop, 1, 0);
+        right -= w;
+    }
+    place(cr, atlases, "btn_menu.png", 718, top - 32, 1, 1);
+    place(cr, atlases, "btn_camera.png", 718, top - 32 - 88 - 16, 1, 1);
+    const double iconX = 75 * 0.5 + 8;
+    const double iconY = top - 75 - 16;
+    cairo_save(cr);
+    composeBlock(cr, atlases, iconX - 30, kDesignHeight - iconY - 30, 60, 1, 0, true, true);
+    cairo_restore(cr);
+    TextStyle count{Face::Display, 30, palette::kInk, Align::Left};
+    canvas.text("x 2", iconX + 37.5 + 32, kDesignHeight - iconY - 30, 100, count);
+    TextStyle tip{Face::Rounded, 24, palette::kTextGrey, Align::Left};
+    canvas.text("同じ色のパネルを3枚つなげよう", 48, kDesignHeight - (top - 200) - 30, 600, tip);
+    const char* board[6] = {"......", ".22..S", ".2..SS", "...4..", "13.44.", "11..4."};
+    const double left = 140;
+    const double boardTop = 873;
+    for (int r = 0; r < 6; ++r) {
+        for (int k = 0; k < 6; ++k) {
+            const double x = left + k * 79;
+            const double y = kDesignHeight - (boardTop - r * 79);
+            const char ch = board[r][k];
+            if (ch == '.') {
+                designRect(cr, x, boardTop - r * 79 - 75, 75, 75, palette::kPaper);
+            } else {
+                composeBlock(cr, atlases, x, y, 75, ch == 'S' ? 0 : ch - '0', 1, ch == 'S', false);
+            }
+        }
+    }
+    const double slot = (750 - 16) / 3.0;
+    const int shapes[3][4] = {{3, 0, 0, 0}, {2, 4, 0, 0}, {1, 1, 3, 0}};
+    for (int i = 0; i < 3; ++i) {
+        const double cx = 8 + slot * (i + 0.5);
+        const int blocks = i + 1;
+        const double scale = blocks >= 3 ? 0.75 : 1.0;
+        const double s = 75 * scale;
+        const double w = blocks * s + (blocks - 1) * 4 * scale;
+        for (int b = 0; b < blocks; ++b) {
+            composeBlock(cr, atlases, cx - w / 2 + b * (s + 4 * scale), kDesignHeight - 250 - s / 2,
+                         s, shapes[i][b], 0, false, false);
+        }
+    }
+}
+
+void mockSettings(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
+    mockGameScreen(cr, atlases);
+    place(cr, atlases, "bg_settings_dim.png", 375, 667, 0.5, 0.5);
+    double pw = 0;
+    double ph = 0;
+    frameSize(atlases, "bg_settings_popup.png", pw, ph);
+    const double px = 375 - pw / 2;
+    const double py = 667 - ph / 2;
+    place(cr, atlases, "bg_settings_popup.png", 375, 667, 0.5, 0.5);
+    place(cr, atlases, "btn_settings_close.png", px + pw / 2, py + 96, 0.5, 0.5);
+    const char* tiles[3][3] = {
+        {"btn_settings_retry.png", "btn_settings_how_to_play.png", "btn_settings_sound.png"},
+        {"btn_settings_store_not_available.png", "btn_settings_credit.png",
+         "btn_settings_review.png"},
+        {"btn_settings_ranking.png", "btn_settings_picture.png", "btn_settings_char.png"}};
+    const double xs[3] = {144, pw / 2, 434};
+    const double ys[3] = {551, 401, 261};
+    for (int r = 0; r < 3; ++r) {
+        for (int k = 0; k < 3; ++k) {
+            place(cr, atlases, tiles[r][k], px + xs[k], py + ys[r], 0.5, 0.5);
+        }
+    }
+}
+
 }  // namespace
 
 bool ContactSheet::write(const std::vector<BuiltAtlas>& atlases, const std::string& path) {
     const int rows = static_cast<int>((atlases.size() + kColumns - 1) / kColumns);
     const int width = kColumns * kCell;
-    const int height = kPreviewHeight + rows * (kCell + kCaption);
+    const int height = kPreviewHeight + rows * (kCell + kCaption) + kMockRow;
     cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 1, 1);
@@ -235,6 +351,22 @@ bool ContactSheet::write(const std::vector<BuiltAtlas>& atlases, const std::stri
                                  std::to_string(static_cast<int>(ph)) + "   " +
                                  std::to_string(atlas.frames.size()) + " frames";
         canvas.text(text, x + 10, y + 8, kCell - 20, caption);
+    }
+    const double mockTop = kPreviewHeight + rows * (kCell + kCaption);
+    const double mockScale = (kMockRow - 56) / kDesignHeight;
+    TextStyle caption{Face::Display, 26, palette::kInk, Align::Left};
+    canvas.text("GAME SCREEN AND SETTINGS MENU AS LAID OUT ON A 750 X 1334 SCREEN", 16, mockTop + 8,
+                1400, caption);
+    int column = 0;
+    for (auto mock : {mockGameScreen, mockSettings}) {
+        cairo_save(cr);
+        cairo_translate(cr, 16 + column * (750 * mockScale + 24), mockTop + 44);
+        cairo_scale(cr, mockScale, mockScale);
+        cairo_rectangle(cr, 0, 0, 750, kDesignHeight);
+        cairo_clip(cr);
+        mock(cr, atlases);
+        cairo_restore(cr);
+        ++column;
     }
     cairo_destroy(cr);
     const bool ok = PngFile::write(path, sheet);

@@ -74,7 +74,9 @@ void chainCounter(Canvas& c, double cx, double cy, int count) {
 void pageFrame(Canvas& c, int page, const std::string& heading) {
     c.roundedRect(0, 0, kPageWidth, kPageHeight, 0);
     c.fill(palette::kPaper);
-    c.roundedRect(20, 70, kPageWidth - 40, 110, 26);
+    // The band ends short of the right edge: the page indicator stands in the screen's top
+    // right corner over a page that is scaled to fill the screen.
+    c.roundedRect(20, 70, 420, 110, 26);
     c.fill(palette::kAccent);
     c.colouredGear(82, 125, 38, 10, palette::kBlockYellow);
     c.circle(82, 125, 24);
@@ -82,7 +84,7 @@ void pageFrame(Canvas& c, int page, const std::string& heading) {
     TextStyle number{Face::Display, 48, palette::kInk, Align::Center};
     c.textCentered(std::to_string(page), 82, 127, 60, number);
     TextStyle title{Face::Rounded, 36, palette::kPaper, Align::Center, 2.5, palette::kAccentDark};
-    c.textCentered(heading, 310, 125, 380, title, 380);
+    c.textCentered(heading, 282, 125, 300, title, 300);
 }
 
 void body(Canvas& c, const std::string& text, double y) {
@@ -205,7 +207,10 @@ Picture title() {
                     c.fill(palette::kAccent, 0.07);
                 }
                 miniBoard(c, 150, 250, 70, {"1S42", "S2T3"});
-                TextStyle titleStyle{Face::Rounded, 120, palette::kPaper,
+                TextStyle shadow{Face::Rounded, 120, palette::kInk,
+                                 Align::Center, 10,  palette::kInk};
+                c.textCentered("ゼルブリン", 375, 568, 740, shadow, 700);
+                TextStyle titleStyle{Face::Rounded, 120, palette::kBlockYellow,
                                      Align::Center, 9,   palette::kAccentDark};
                 c.textCentered("ゼルブリン", 375, 560, 740, titleStyle, 700);
                 TextStyle sub{Face::Rounded, 34, palette::kAccentDark, Align::Center};

@@ -35,9 +35,10 @@ void hazardStripes(Canvas& c, double x, double y, double w, double h) {
 void gearWatermark(Canvas& c, double w, double h, double alpha) {
     const double spots[][3] = {{0.12, 0.18, 70}, {0.86, 0.12, 110}, {0.78, 0.55, 60},
                                {0.2, 0.62, 120}, {0.55, 0.88, 90},  {0.05, 0.95, 60}};
+    const double unit = w / 750;
     for (const auto& s : spots) {
-        c.gear(w * s[0], h * s[1], s[2] * 0.78, s[2], 12, s[0]);
-        c.circle(w * s[0], h * s[1], s[2] * 0.4);
+        c.gear(w * s[0], h * s[1], s[2] * unit * 0.78, s[2] * unit, 12, s[0]);
+        c.circle(w * s[0], h * s[1], s[2] * unit * 0.4);
         cairo_set_fill_rule(c.cr(), CAIRO_FILL_RULE_EVEN_ODD);
         c.fill(palette::kSteelDark, alpha);
         cairo_set_fill_rule(c.cr(), CAIRO_FILL_RULE_WINDING);
@@ -155,44 +156,46 @@ Picture pageIndicator() {
 }
 
 Picture plant() {
+    // Kept low (104 units) so that the menu and share buttons above its right end stay clear.
+    constexpr double kH = 104;
     return {
-        "zelbrin.png", 250, 128, [](Canvas& c) {
+        "zelbrin.png", 250, static_cast<int>(kH), [](Canvas& c) {
             cairo_t* cr = c.cr();
             // Chimney with a puff, sawtooth roof, brick-red walls, a gate on the left where
             // the robots come out, and the plant's gear sign.
-            c.roundedRect(188, 8, 24, 60, 3);
-            c.fillVertical(palette::kSteel, palette::kSteelDark, 8, 68, 1, true);
+            c.roundedRect(112, 6, 20, 40, 3);
+            c.fillVertical(palette::kSteel, palette::kSteelDark, 6, 46, 1, true);
             c.stroke(palette::kInk, 2);
-            c.circle(206, 8, 8);
-            c.circle(218, 2, 6);
+            c.circle(128, 6, 6);
+            c.circle(139, 3, 4.5);
             c.fill(palette::kSteelLight, 0.8);
-            std::vector<Point2> roof{{30, 128}, {30, 54}};
+            std::vector<Point2> roof{{30, kH}, {30, 46}};
             for (int i = 0; i < 4; ++i) {
-                roof.push_back({30.0 + i * 50, 30});
-                roof.push_back({30.0 + i * 50 + 50, 54});
+                roof.push_back({30.0 + i * 50, 24});
+                roof.push_back({30.0 + i * 50 + 50, 46});
             }
-            roof.push_back({230, 128});
+            roof.push_back({230, kH});
             c.polygon(roof);
-            c.fillVertical(palette::kBlockOrange.shade(0.1), palette::kBlockOrange.shade(-0.2), 30,
-                           128, 1, true);
+            c.fillVertical(palette::kBlockOrange.shade(0.1), palette::kBlockOrange.shade(-0.2), 24,
+                           kH, 1, true);
             c.stroke(palette::kInk, 3);
             for (int i = 0; i < 4; ++i) {
-                c.polygon({{30.0 + i * 50, 33}, {30.0 + i * 50 + 6, 34}, {30.0 + i * 50 + 6, 50}});
+                c.polygon({{30.0 + i * 50, 27}, {30.0 + i * 50 + 6, 28}, {30.0 + i * 50 + 6, 42}});
                 c.fill(palette::kSteelLight);
-                c.roundedRect(84 + i * 34, 72, 22, 18, 3);
+                c.roundedRect(84 + i * 34, 58, 22, 16, 3);
                 c.fill(palette::kBlockYellow.shade(0.3), 1, true);
                 c.stroke(palette::kInk, 2);
             }
-            c.roundedRect(30, 76, 44, 52, 4);
+            c.roundedRect(30, 58, 44, kH - 58, 4);
             c.fill(palette::kInk);
-            for (int i = 0; i < 4; ++i) {
-                cairo_move_to(cr, 32, 86 + i * 11);
-                cairo_line_to(cr, 72, 86 + i * 11);
+            for (int i = 0; i < 3; ++i) {
+                cairo_move_to(cr, 32, 68 + i * 11);
+                cairo_line_to(cr, 72, 68 + i * 11);
                 c.stroke(palette::kSteelDark, 3);
             }
-            hazardStripes(c, 28, 72, 48, 6);
-            c.colouredGear(190, 104, 18, 9, palette::kAccent, 0.3);
-            c.roundedRect(0, 122, 250, 6, 2);
+            hazardStripes(c, 28, 54, 48, 6);
+            c.colouredGear(204, 82, 15, 9, palette::kAccent, 0.3);
+            c.roundedRect(0, kH - 6, 250, 6, 2);
             c.fill(palette::kSteelDark);
         }};
 }
@@ -382,11 +385,13 @@ Picture adsNotAvailable() {
 }
 
 Picture rankingBackground() {
-    return {"bg_ranking.png", 750, 1334, [](Canvas& c) {
-                c.roundedRect(0, 0, 750, 1334, 0);
+    // The ranking screen stretches it over the visible area, so half the design size is enough
+    // for a soft gradient with faint gears.
+    return {"bg_ranking.png", 375, 667, [](Canvas& c) {
+                c.roundedRect(0, 0, 375, 667, 0);
                 c.fillVertical(palette::kBackground.shade(0.4), palette::kBackground.shade(-0.04),
-                               0, 1334);
-                gearWatermark(c, 750, 1334, 0.06);
+                               0, 667);
+                gearWatermark(c, 375, 667, 0.06);
             }};
 }
 

@@ -25,6 +25,9 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\nleak:libpango-1.0.so\nleak:libpangoft2-1.0.so\n"
            "leak:libpangocairo-1.0.so\n";
 }
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
 
 namespace {
 
@@ -36,7 +39,8 @@ std::map<std::string, std::string> readOptions(int argc, char** argv) {
     return options;
 }
 
-std::vector<BuiltAtlas> buildAll(const std::vector<AtlasSpec>& specs) {
+// Draws and writes the atlases on all cores; an atlas that fails keeps its reason in `error`.
+std::vector<BuiltAtlas> buildAll(const std::vector<AtlasSpec>& specs, const std::string& out) {
     std::vector<BuiltAtlas> built(specs.size());
     std::atomic<size_t> next{0};
     const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
@@ -46,6 +50,9 @@ std::vector<BuiltAtlas> buildAll(const std::vector<AtlasSpec>& specs) {
         threads.emplace_back([&] {
             for (size_t i = next++; i < specs.size(); i = next++) {
                 built[i] = AtlasBuilder::build(specs[i]);
+                if (built[i].error.empty()) {
+                    AtlasBuilder::write(built[i], out, built[i].error);
+                }
             }
         });
     }
@@ -79,18 +86,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto start = std::chrono::steady_clock::now();
-    std::vector<BuiltAtlas> atlases = buildAll(AtlasCatalog::atlases(names));
     std::error_code ignored;
     std::filesystem::create_directories(out, ignored);
+    std::vector<BuiltAtlas> atlases = buildAll(AtlasCatalog::atlases(names), out);
     int failures = 0;
     long texturePixels = 0;
     for (const BuiltAtlas& atlas : atlases) {
-        std::string error = atlas.error;
-        if (error.empty() && !AtlasBuilder::write(atlas, out, error)) {
-            ++failures;
-        }
-        if (!error.empty()) {
-            std::fprintf(stderr, "%s: %s\n", atlas.name.c_str(), error.c_str());
+        if (!atlas.error.empty()) {
+            std::fprintf(stderr, "%s: %s\n", atlas.name.c_str(), atlas.error.c_str());
             ++failures;
             continue;
         }
