@@ -220,13 +220,23 @@ void GamePlayLayer::constructUI() {
     addChild(tutorialLabel_.get(), 4);
 }
 
+// A banner is a plain node holding its coloured rectangle and its texts side by side: colours
+// cascade to children, so texts placed inside the rectangle itself would take on its tint.
+engine::Node* GamePlayLayer::createBanner(engine::Color color, float width, float height) {
+    engine::Node* banner = engine::Node::create();
+    banner->setAnchorPoint({0, 0});
+    banner->setContentSize(engine::Size(width, height));
+    banner->addChild(Utils::createBatchedLayerColor(color, width, height));
+    return banner;
+}
+
 void GamePlayLayer::layOutBanners() {
     const float width = VisibleRect::width();
     const float top = VisibleRect::top().y;
     const float bannerWidth = width / 2;
     const float bannerHeight = 0.32f * width / 2;
 
-    scoreBanner_ = Utils::createBatchedLayerColor(kTeal, bannerWidth, bannerHeight);
+    scoreBanner_ = createBanner(kTeal, bannerWidth, bannerHeight);
     scoreBanner_->setPosition(0, top - 450);
     addChild(scoreBanner_.get(), 2);
     auto* scoreTitle = engine::Label::create("Score", kNumberFont, 30);
@@ -235,7 +245,7 @@ void GamePlayLayer::layOutBanners() {
     scoreTitle->setPosition(bannerWidth / 2, bannerHeight - 4);
     scoreBanner_->addChild(scoreTitle);
 
-    daysBanner_ = Utils::createBatchedLayerColor(kWhite, bannerWidth, bannerHeight);
+    daysBanner_ = createBanner(kWhite, bannerWidth, bannerHeight);
     daysBanner_->setPosition(width / 2, scoreBanner_->position().y);
     addChild(daysBanner_.get(), 2);
     auto* daysTitle = engine::Label::create("Days", kNumberFont, 30);

@@ -153,6 +153,7 @@ class GamePlayLayer : public BaseLayer {
 
     void installTouchListener();
     void layOutBanners();
+    static engine::Node* createBanner(engine::Color color, float width, float height);
     Block* createBoardBlock(const BlockModel& model, Point cell);
     void showChain(const Chain& chain, ActionList& actions);
     void dropSelectedShape();
