@@ -26,7 +26,12 @@ Runtime& Runtime::shared() {
 
 Runtime::Runtime()
     : view_(kDefaultDesign, kDefaultDesign, ResolutionPolicy::Stretch),
-      silentAudio_(std::make_unique<SilentAudio>()) {}
+      silentAudio_(std::make_unique<SilentAudio>()) {
+    // Made first, so they outlive the runtime: nodes deleted with its scene still reach them.
+    Ticker::shared();
+    EventDispatcher::shared();
+    AutoreleasePool::shared();
+}
 
 Runtime::~Runtime() = default;
 

@@ -35,6 +35,9 @@ class Scene;
 // Holds the View (by value; configure it through `view()`), the renderer (not owned), the audio
 // service (not owned; a silent one when none is set) and hands out the event dispatcher.
 // Everything but `runOnMainThread` belongs to the main thread.
+//
+// A program calls `reset()` before it closes its renderer: the scene's pictures belong to that
+// renderer, and a scene still held at exit would be freed after it.
 class Runtime : public InputSink {
   public:
     static constexpr double kFixedStep = 1.0 / 60.0;

@@ -96,7 +96,10 @@ void Label::renderIfChanged() const {
     changed_ = false;
     ++renderCount_;
     RenderedText rendered = TextRenderer::shared().render(text_, style_);
-    texture_ = rendered.texture;
+    frame_ = rendered.frame;
+    if (!frame_ && rendered.texture) {
+        frame_ = SpriteFrame::create(rendered.texture);
+    }
     size_ = rendered.size;
 }
 
@@ -107,23 +110,17 @@ Size Label::contentSize() const {
 
 void Label::draw(RenderQueue& queue, const Transform& toScene, Color color) {
     renderIfChanged();
-    if (!texture_ || color.a == 0) {
+    if (!frame_ || color.a == 0) {
         return;
     }
+    // The picture has contentScale pixels per unit; the label covers its size in units.
+    Size pixels = frame_->originalSize();
+    Transform toUnits;
+    toUnits.a = pixels.width > 0 ? size_.width / pixels.width : 1.0f;
+    toUnits.d = pixels.height > 0 ? size_.height / pixels.height : 1.0f;
     Vertex corners[4];
-    corners[0].position = toScene.apply(Point(0, 0));
-    corners[1].position = toScene.apply(Point(size_.width, 0));
-    corners[2].position = toScene.apply(Point(0, size_.height));
-    corners[3].position = toScene.apply(Point(size_.width, size_.height));
-    // Texture rows run from the top.
-    corners[0].texCoord = Point(0, 1);
-    corners[1].texCoord = Point(1, 1);
-    corners[2].texCoord = Point(0, 0);
-    corners[3].texCoord = Point(1, 0);
-    for (Vertex& corner : corners) {
-        corner.color = color;
-    }
-    queue.addQuad(texture_.get(), corners);
+    frame_->corners(toUnits.then(toScene), color, corners);
+    queue.addQuad(frame_->texture(), corners);
 }
 
 std::string Label::description() const {

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/base/RefPtr.h"
-#include "engine/render/Texture.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene/Node.h"
 #include "engine/text/TextStyle.h"
 
@@ -59,7 +59,8 @@ class Label : public Node {
 
     std::string text_;
     TextStyle style_;
-    mutable RefPtr<Texture> texture_;
+    // The drawn text: its place on a texture (a whole texture, or a part of a shared page).
+    mutable RefPtr<SpriteFrame> frame_;
     mutable Size size_;
     mutable bool changed_ = true;
     mutable int renderCount_ = 0;

@@ -13,6 +13,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/TextRenderer.h"
 
 namespace engine {
 namespace {
@@ -159,6 +160,26 @@ TEST_F(DrawingTest, LabelMeasuresWithTheNullRendererAndRendersOnlyAfterChanges) 
 
     Label* lines = Label::create("a\nb", "Impact.ttf", 20);
     EXPECT_GT(lines->contentSize().height, one.height * 1.5f);
+}
+
+TEST_F(DrawingTest, LabelCoversItsSizeWhetherItsTextHasATextureOrAPlaceOnAPage) {
+    for (bool packing : {false, true}) {
+        SCOPED_TRACE(packing ? "packed" : "own texture");
+        TextRenderer::shared().setPacking(packing);
+        Label* label = Label::create("スコア 12", "Impact.ttf", 28);
+        label->setAnchorPoint(Point(0, 0));
+        label->setPosition(50, 60);
+        harness.scene()->addChild(label);
+        harness.step();
+        ASSERT_EQ(renderer.batches.size(), 1u);
+        const auto& v = renderer.batches[0].vertices;
+        Size size = label->contentSize();
+        EXPECT_NEAR(v[1].position.x - v[0].position.x, size.width, 1e-3);
+        EXPECT_NEAR(v[0].position.y - v[2].position.y, size.height, 1e-3);
+        EXPECT_NEAR(v[0].position.x, 50, 1e-3);
+        label->removeFromParent();
+    }
+    TextRenderer::shared().setPacking(false);
 }
 
 TEST_F(DrawingTest, FrameAnimationShowsEachFrameForItsDelay) {
