@@ -29,6 +29,57 @@ void setColor(cairo_t* cr, Rgb c, double alpha) {
     cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
 }
 
+std::string escapeMarkup(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool isLatinLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// Pango markup of `text` in which every run of two or more Latin letters (spaces allowed
+// inside) is set in the display face, as the game sets Latin words; the Japanese and the
+// digits stay in the rounded face. The display face is drawn a little larger: its capitals
+// are short beside the kana.
+std::string latinInDisplayFace(const std::string& text, double size) {
+    std::string out;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = i;
+        while (end < text.size() &&
+               (isLatinLetter(text[end]) || (text[end] == ' ' && end + 1 < text.size() &&
+                                             isLatinLetter(text[end + 1]) && end > i))) {
+            ++end;
+        }
+        if (end - i >= 2) {
+            out += "<span font=\"Bebas Neue " + std::to_string(static_cast<int>(size * 1.2)) +
+                   "px\">" + escapeMarkup(text.substr(i, end - i)) + "</span>";
+            i = end;
+        } else {
+            const size_t next = end > i ? end : i + 1;
+            out += escapeMarkup(text.substr(i, next - i));
+            i = next;
+        }
+    }
+    return out;
+}
+
 // A layout of `text` at `size` pixels; the caller unrefs it.
 PangoLayout* makeLayout(cairo_t* cr, const std::string& text, double boxWidth,
                         const TextStyle& style, double size) {
@@ -44,7 +95,11 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, double boxWidth,
     pango_layout_set_width(layout, static_cast<int>(boxWidth * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, pangoAlign(style.align));
-    pango_layout_set_text(layout, text.c_str(), -1);
+    if (style.face == Face::Rounded) {
+        pango_layout_set_markup(layout, latinInDisplayFace(text, size).c_str(), -1);
+    } else {
+        pango_layout_set_text(layout, text.c_str(), -1);
+    }
     return layout;
 }
 
