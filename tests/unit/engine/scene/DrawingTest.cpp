@@ -182,6 +182,16 @@ TEST_F(DrawingTest, LabelCoversItsSizeWhetherItsTextHasATextureOrAPlaceOnAPage) 
     TextRenderer::shared().setPacking(false);
 }
 
+TEST_F(DrawingTest, PackedLabelsDrawInOneBatch) {
+    TextRenderer::shared().setPacking(true);
+    for (int i = 0; i < 5; ++i) {
+        harness.scene()->addChild(Label::create("得点 " + std::to_string(i), "Impact.ttf", 24));
+    }
+    harness.step();
+    EXPECT_EQ(renderer.batches.size(), 1u);
+    TextRenderer::shared().setPacking(false);
+}
+
 TEST_F(DrawingTest, FrameAnimationShowsEachFrameForItsDelay) {
     auto texture = renderer.createSizedTexture(64, 64);
     for (int i = 1; i <= 3; ++i) {
