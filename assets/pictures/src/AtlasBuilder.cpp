@@ -10,7 +10,7 @@ std::shared_ptr<cairo_surface_t> AtlasBuilder::render(const Picture& picture) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
     cairo_t* cr = cairo_create(surface);
-    Canvas canvas(cr, picture.width, picture.height);
+    Canvas canvas(cr);
     picture.draw(canvas);
     cairo_destroy(cr);
     cairo_surface_flush(surface);

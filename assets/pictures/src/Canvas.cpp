@@ -14,15 +14,7 @@ const char* familyOf(Face face) {
 }
 
 PangoAlignment pangoAlign(Align align) {
-    switch (align) {
-        case Align::Left:
-            return PANGO_ALIGN_LEFT;
-        case Align::Right:
-            return PANGO_ALIGN_RIGHT;
-        case Align::Center:
-            break;
-    }
-    return PANGO_ALIGN_CENTER;
+    return align == Align::Left ? PANGO_ALIGN_LEFT : PANGO_ALIGN_CENTER;
 }
 
 void setColor(cairo_t* cr, Rgb c, double alpha) {
@@ -87,9 +79,6 @@ PangoLayout* makeLayout(cairo_t* cr, const std::string& text, double boxWidth,
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, familyOf(style.face));
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    if (style.bold) {
-        pango_font_description_set_weight(font, PANGO_WEIGHT_BOLD);
-    }
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);
     pango_layout_set_width(layout, static_cast<int>(boxWidth * PANGO_SCALE));
@@ -294,7 +283,7 @@ double Canvas::textCentered(const std::string& text, double cx, double cy, doubl
     // Measure on a scratch surface first, then draw at the centred top.
     cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* scr = cairo_create(scratch);
-    Canvas measure(scr, 1, 1);
+    Canvas measure(scr);
     const double h = measure.text(text, 0, 0, boxWidth, style, maxWidth);
     cairo_destroy(scr);
     cairo_surface_destroy(scratch);

@@ -17,7 +17,7 @@ enum class Face {
     Display,  // the condensed face for digits and Latin capitals
 };
 
-enum class Align { Left, Center, Right };
+enum class Align { Left, Center };
 
 struct TextStyle {
     Face face = Face::Rounded;
@@ -26,7 +26,6 @@ struct TextStyle {
     Align align = Align::Center;
     double outline = 0;  // outline width in pixels, drawn under the fill
     Rgb outlineColor = palette::kInk;
-    bool bold = false;
 };
 
 struct Point2 {
@@ -36,11 +35,9 @@ struct Point2 {
 
 class Canvas {
   public:
-    Canvas(cairo_t* cr, double width, double height) : cr_(cr), width_(width), height_(height) {}
+    explicit Canvas(cairo_t* cr) : cr_(cr) {}
 
     cairo_t* cr() const { return cr_; }
-    double width() const { return width_; }
-    double height() const { return height_; }
 
     // Paths: each starts a new path.
     void roundedRect(double x, double y, double w, double h, double radius);
@@ -87,6 +84,4 @@ class Canvas {
 
   private:
     cairo_t* cr_;
-    double width_;
-    double height_;
 };

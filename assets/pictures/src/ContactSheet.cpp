@@ -137,7 +137,7 @@ void simulateDeuteranopia(cairo_surface_t* surface, int x0, int y0, int w, int h
 
 void drawPreview(cairo_t* cr, cairo_surface_t* sheet, const std::vector<BuiltAtlas>& atlases,
                  int width) {
-    Canvas canvas(cr, width, kPreviewHeight);
+    Canvas canvas(cr);
     TextStyle caption{Face::Display, 26, palette::kInk, Align::Left};
     canvas.text("BLOCKS AS THE BOARD SHOWS THEM   (RIGHT: DEUTERANOPIA SIMULATION)", 16, 8, 1400,
                 caption);
@@ -228,7 +228,7 @@ void designText(Canvas& canvas, const std::string& text, double x, double y, Fac
 
 // The game screen laid out as its layout rules place each picture, on a 750 x 1334 phone.
 void mockGameScreen(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
-    Canvas canvas(cr, 750, kDesignHeight);
+    Canvas canvas(cr);
     designRect(cr, 0, 0, 750, kDesignHeight, palette::kBackground);
     const double top = kDesignHeight;
     const double bannerY = top - 450;
@@ -328,7 +328,7 @@ bool ContactSheet::write(const std::vector<BuiltAtlas>& atlases, const std::stri
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
     drawPreview(cr, sheet, atlases, width);
-    Canvas canvas(cr, width, height);
+    Canvas canvas(cr);
     for (size_t i = 0; i < atlases.size(); ++i) {
         const BuiltAtlas& atlas = atlases[i];
         const double x = (i % kColumns) * kCell;

@@ -11,7 +11,6 @@ namespace spark_animation {
 
 constexpr int kFrames = 134;
 constexpr int kSize = 120;
-constexpr double kFrameSeconds = 0.014;
 
 Picture frame(int number);  // 1 .. kFrames
 
