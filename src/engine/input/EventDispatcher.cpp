@@ -220,7 +220,9 @@ void EventDispatcher::touchBegan(const Touch& touch) {
             continue;
         }
         KeepAlive keep(listener->node_);
-        if (listener->began(touch)) {
+        // A copy: the handler may replace itself.
+        auto began = listener->began;
+        if (began(touch)) {
             claimFor(touch.id()).listeners.push_back(listener);
             if (listener->swallows_) {
                 break;
