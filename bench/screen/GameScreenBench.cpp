@@ -110,6 +110,7 @@ void BM_BusiestBoardFrame(benchmark::State& state) {
     engine::RefPtr<GamePlayLayer> screen(GamePlayLayer::create());
     harness.scene()->addChild(screen.get());
     harness.advance(2.0);
+    finishDrawing(renderer);
 
     std::vector<double> frameMs;
     int frame = 0;
@@ -164,6 +165,8 @@ void BM_ReleaseToChangedFrame(benchmark::State& state) {
             screen->cellCentre(Point(0, 5)) - Point(0, single->contentSize().height);
         harness.touchDown(single->position());
         harness.touchMove(target);
+        // The frames drawn while the screen was set up must not be waited for in the timed part.
+        finishDrawing(renderer);
         state.ResumeTiming();
 
         const auto begin = Clock::now();
