@@ -38,10 +38,18 @@ double overlap(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_
 class Pictures : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        Fonts::registerFile("/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf");
-        Fonts::registerFile("/usr/share/fonts/opentype/bebas-neue/BebasNeue-Regular.otf");
+        Fonts::registerFile(QUORVEL_ROUNDED_FONT_FILE);
+        Fonts::registerFile(QUORVEL_DISPLAY_FONT_FILE);
     }
 };
+
+// A family name that fontconfig does not know falls back silently to another face, and every
+// label would be drawn in it.
+TEST_F(Pictures, TextFacesResolveToTheGameFontFiles) {
+    EXPECT_EQ(Fonts::fileFor(Fonts::kRoundedFamily), QUORVEL_ROUNDED_FONT_FILE);
+    EXPECT_EQ(Fonts::fileFor(Fonts::kDisplayFamily), QUORVEL_DISPLAY_FONT_FILE);
+    EXPECT_FALSE(Fonts::registerFile("/nonexistent/font.ttf"));
+}
 
 TEST_F(Pictures, BlockColoursStayApartForDeuteranopesAndInLightness) {
     for (int a = 1; a <= 4; ++a) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Fonts.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -60,8 +62,9 @@ std::string latinInDisplayFace(const std::string& text, double size) {
             ++end;
         }
         if (end - i >= 2) {
-            out += "<span font=\"Bebas Neue " + std::to_string(static_cast<int>(size * 1.2)) +
-                   "px\">" + escapeMarkup(text.substr(i, end - i)) + "</span>";
+            out += "<span font=\"" + std::to_string(static_cast<int>(size * 1.2)) +
+                   "px\" font_family=\"" + Fonts::kDisplayFamily + "\">" +
+                   escapeMarkup(text.substr(i, end - i)) + "</span>";
             i = end;
         } else {
             const size_t next = end > i ? end : i + 1;
