@@ -317,6 +317,100 @@ void mockSettings(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
     }
 }
 
+// The result screen of a game that built four robots, rank B, laid out by its rules (no banner).
+void mockResult(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
+    designRect(cr, 0, 0, 750, kDesignHeight, palette::kPaper);
+    double hw = 0;
+    double hh = 0;
+    frameSize(atlases, "result_header.png", hw, hh);
+    place(cr, atlases, "result_header.png", 375, kDesignHeight, 0.5, 1);
+    place(cr, atlases, "btn_score_rank.png", 750 - 32, kDesignHeight - 80, 1, 1);
+    double ow = 0;
+    double oh = 0;
+    frameSize(atlases, "btn_ok.png", ow, oh);
+    const double okY = 32 + oh / 2;
+    place(cr, atlases, "btn_ok.png", 375, okY, 0.5, 0.5);
+    double rw = 0;
+    double rh = 0;
+    frameSize(atlases, "rank_B.png", rw, rh);
+    const double rankY = okY + oh / 2 + 32 + rh / 2;
+    place(cr, atlases, "rank_B.png", 375, rankY, 0.5, 0.5);
+    const double cw = (750 - 32) / 3.0;
+    const double ch = cw * 1.6;
+    const double contentHeight = (ch + 8) * 2 + 16 + (rankY + rh / 2 + 32);
+    const double viewHeight = std::min(contentHeight, kDesignHeight - hh);
+    const double scroll = contentHeight - viewHeight;  // shown scrolled to the top
+    const char* robots[4][2] = {{"robot_1_3.png", "tag_robot_1_3.png"},
+                                {"robot_2_4.png", "tag_robot_2_4.png"},
+                                {"robot_3_1.png", "tag_robot_3_1.png"},
+                                {"robot_1_5.png", "tag_robot_1_5.png"}};
+    for (int i = 0; i < 4; ++i) {
+        const double x = (cw + 8) * (i % 3) + 8;
+        const double y = (contentHeight - 8) - (ch + 8) * (i / 3 + 1) - scroll;
+        double tw = 0;
+        double th = 0;
+        frameSize(atlases, robots[i][1], tw, th);
+        place(cr, atlases, robots[i][1], x + cw / 2, y, 0.5, 0);
+        place(cr, atlases, robots[i][0], x + cw / 2, y + (th + ch) / 2 + 4, 0.5, 0.5);
+    }
+    place(cr, atlases, "result_header.png", 375, kDesignHeight, 0.5, 1);
+    place(cr, atlases, "btn_score_rank.png", 750 - 32, kDesignHeight - 80, 1, 1);
+}
+
+// Catalog page 1 (small robots 1 to 4, the last two not built yet), laid out by its rules.
+void mockCatalog(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
+    Canvas canvas(cr);
+    designRect(cr, 0, 0, 750, kDesignHeight, palette::kPaper);
+    double hw = 0;
+    double hh = 0;
+    frameSize(atlases, "catalog_header.png", hw, hh);
+    place(cr, atlases, "catalog_header.png", 375, kDesignHeight, 0.5, 1);
+    const double bar = 112;
+    place(cr, atlases, "btn_v.png", 375, 0, 0.5, 0);
+    place(cr, atlases, "next.png", 750, bar / 2, 1, 0.5);
+    const double panelBottom = bar + 16;
+    const double panelHeight = kDesignHeight - hh - 16 - panelBottom;
+    const double pw = 750;
+    TextStyle title{Face::Rounded, 32, palette::kTextGrey, Align::Center};
+    const double titleTop = panelBottom + panelHeight;
+    canvas.text("小型編", pw / 2 - 300, kDesignHeight - titleTop, 600, title);
+    TextStyle subtitle{Face::Rounded, 18, palette::kTextGrey, Align::Center};
+    canvas.text("1個以上の部品から制作可能", pw / 2 - 300, kDesignHeight - (titleTop - 48), 600,
+                subtitle);
+    const double s = panelHeight - 48 - 26;
+    const int n = 4;
+    const double h = (s - 8 * (n - 1)) / n;
+    TextStyle info{Face::Rounded, 22, palette::kTextGrey, Align::Left};
+    for (int k = 0; k < n; ++k) {
+        const bool unlocked = k < 2;
+        const std::string id = std::to_string(k + 1);
+        const std::string picture = unlocked ? "robot_1_" + id + ".png" : "robot_unknown.png";
+        double w = 0;
+        double ph = 0;
+        frameSize(atlases, picture, w, ph);
+        const double x = k % 2 == 0 ? 110 : pw - 110;
+        const double y = panelBottom + (h + 8) * (n - k) - h / 2;
+        place(cr, atlases, picture, x, y, 0.5, 0.5);
+        double tw = 0;
+        double th = 0;
+        frameSize(atlases, "tag_robot_1_" + id + ".png", tw, th);
+        const double tagX = k % 2 == 0 ? 32 : pw - 32 - tw;
+        place(cr, atlases, "tag_robot_1_" + id + ".png", tagX, y - ph / 2 - 16, 0, 1);
+        if (unlocked) {
+            const double boxWidth = pw - 110 - w - 48;
+            const double bx = k % 2 == 0 ? x + w / 2 + 32 : x - w / 2 - 32 - boxWidth;
+            canvas.text(k == 0 ? "工場で最初に組み立てられる小さなロボット。背中のゼンマイで"
+                                 "一日中元気に動きマス。"
+                               : "ボルトを締めるのが得意な小型ロボット。ラインの隙間をすばやく"
+                                 "走り回りマス。",
+                        bx, kDesignHeight - y - 40, boxWidth, info);
+        } else {
+            const double px = k % 2 == 0 ? (pw + x) / 2 : (x - w) / 2;
+            place(cr, atlases, "robot_info_unknown.png", px, y, 0.5, 0.5);
+        }
+    }
+}
+
 }  // namespace
 
 bool ContactSheet::write(const std::vector<BuiltAtlas>& atlases, const std::string& path) {
@@ -355,10 +449,10 @@ bool ContactSheet::write(const std::vector<BuiltAtlas>& atlases, const std::stri
     const double mockTop = kPreviewHeight + rows * (kCell + kCaption);
     const double mockScale = (kMockRow - 56) / kDesignHeight;
     TextStyle caption{Face::Display, 26, palette::kInk, Align::Left};
-    canvas.text("GAME SCREEN AND SETTINGS MENU AS LAID OUT ON A 750 X 1334 SCREEN", 16, mockTop + 8,
-                1400, caption);
+    canvas.text("GAME SCREEN, SETTINGS MENU, RESULT AND CATALOG AS LAID OUT ON A 750 X 1334 SCREEN",
+                16, mockTop + 8, 1400, caption);
     int column = 0;
-    for (auto mock : {mockGameScreen, mockSettings}) {
+    for (auto mock : {mockGameScreen, mockSettings, mockResult, mockCatalog}) {
         cairo_save(cr);
         cairo_translate(cr, 16 + column * (750 * mockScale + 24), mockTop + 44);
         cairo_scale(cr, mockScale, mockScale);
