@@ -112,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(EveryAtlas, BuiltAtlasTest, ::testing::ValuesIn(builtAt
 
 TEST(AtlasList, BuildRulesAndGeneratorNameTheSameAtlases) {
     std::vector<std::string> generated;
-    for (const AtlasSpec& spec : AtlasCatalog::atlases(RobotNames{})) {
-        generated.push_back(spec.name);
+    for (const AtlasPlan& plan : AtlasCatalog::atlases(RobotNames{})) {
+        generated.push_back(plan.name);
     }
     std::vector<std::string> built = builtAtlasNames();
     std::sort(generated.begin(), generated.end());

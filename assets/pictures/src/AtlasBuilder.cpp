@@ -17,12 +17,12 @@ std::shared_ptr<cairo_surface_t> AtlasBuilder::render(const Picture& picture) {
     return {surface, cairo_surface_destroy};
 }
 
-BuiltAtlas AtlasBuilder::build(const AtlasSpec& spec) {
+BuiltAtlas AtlasBuilder::build(const AtlasPlan& plan) {
     BuiltAtlas atlas;
-    atlas.name = spec.name;
+    atlas.name = plan.name;
     std::set<std::string> seen;
     std::vector<PackSize> sizes;
-    for (const Picture& p : spec.pictures) {
+    for (const Picture& p : plan.pictures) {
         if (!seen.insert(p.name).second) {
             atlas.error = "frame " + p.name + " appears twice";
             return atlas;
@@ -38,8 +38,8 @@ BuiltAtlas AtlasBuilder::build(const AtlasSpec& spec) {
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, packed->pageWidth, packed->pageHeight);
     cairo_t* cr = cairo_create(page);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    for (size_t i = 0; i < spec.pictures.size(); ++i) {
-        const Picture& p = spec.pictures[i];
+    for (size_t i = 0; i < plan.pictures.size(); ++i) {
+        const Picture& p = plan.pictures[i];
         const PackPlacement& at = packed->placements[i];
         std::shared_ptr<cairo_surface_t> picture = render(p);
         cairo_set_source_surface(cr, picture.get(), at.x, at.y);

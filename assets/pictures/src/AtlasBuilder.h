@@ -20,7 +20,7 @@ struct BuiltAtlas {
 
 class AtlasBuilder {
   public:
-    static BuiltAtlas build(const AtlasSpec& spec);
+    static BuiltAtlas build(const AtlasPlan& plan);
     // False (with the reason in `error`) when a file cannot be written.
     static bool write(const BuiltAtlas& atlas, const std::string& folder, std::string& error);
     // Draws one picture onto a new transparent surface of its size.

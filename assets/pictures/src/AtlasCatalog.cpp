@@ -31,12 +31,12 @@ void append(std::vector<Picture>& to, std::vector<Picture> more) {
     }
 }
 
-AtlasSpec splash() {
+AtlasPlan splash() {
     return {"splash-0001", {screen_pictures::makerLogo(), screen_pictures::title()}};
 }
 
-AtlasSpec block() {
-    AtlasSpec a{"block-0001", blockCore()};
+AtlasPlan block() {
+    AtlasPlan a{"block-0001", blockCore()};
     append(
         a.pictures,
         {constructDecor(), labelButton("btn_yes.png", 320, 96, "つくる", palette::kAccent),
@@ -44,8 +44,8 @@ AtlasSpec block() {
     return a;
 }
 
-AtlasSpec gearExtension() {
-    AtlasSpec a{"gear_extension-0001", blockCore()};
+AtlasPlan gearExtension() {
+    AtlasPlan a{"gear_extension-0001", blockCore()};
     for (int colour = 1; colour <= 4; ++colour) {
         a.pictures.push_back(block_pictures::gear(colour));
         for (int part = 0; part < block_pictures::kCenterParts; ++part) {
@@ -55,29 +55,29 @@ AtlasSpec gearExtension() {
     return a;
 }
 
-AtlasSpec gamePlay() {
+AtlasPlan gamePlay() {
     return {"game_play-0001",
             {plant(), tunnel(), roundIconButton("btn_menu.png", 88, Icon::Menu),
              roundIconButton("btn_camera.png", 88, Icon::Camera)}};
 }
 
-AtlasSpec robots() {
-    AtlasSpec a{"robots-0001", {}};
+AtlasPlan robots() {
+    AtlasPlan a{"robots-0001", {}};
     for (robot_pictures::RobotId r : robot_pictures::allRobots()) {
         a.pictures.push_back(robot_pictures::robot(r, false));
     }
     return a;
 }
 
-AtlasSpec sparks() {
-    AtlasSpec a{"animation_construct-0001", {}};
+AtlasPlan sparks() {
+    AtlasPlan a{"animation_construct-0001", {}};
     for (int i = 1; i <= spark_animation::kFrames; ++i) {
         a.pictures.push_back(spark_animation::frame(i));
     }
     return a;
 }
 
-AtlasSpec gameOver() {
+AtlasPlan gameOver() {
     return {"game_over-0001", {gameOverBand(), gameOverMessage()}};
 }
 
@@ -89,8 +89,8 @@ std::vector<Picture> nameTags(const RobotNames& names) {
     return tags;
 }
 
-AtlasSpec result(const RobotNames& names) {
-    AtlasSpec a{"result-0001",
+AtlasPlan result(const RobotNames& names) {
+    AtlasPlan a{"result-0001",
                 {header("result_header.png", 750, 170, "リザルト", Icon::Trophy),
                  labelButton("btn_score_rank.png", 160, 60, "ランクとは", palette::kBlockBlue),
                  labelButton("btn_ok.png", 320, 100, "つぎへ", palette::kAccent), scoreRankBoard(),
@@ -102,7 +102,7 @@ AtlasSpec result(const RobotNames& names) {
     return a;
 }
 
-AtlasSpec settings() {
+AtlasPlan settings() {
     const Rgb tile = palette::kAccent;
     return {"settings-0001",
             {settingsDim(), settingsPanel(), settingsClose(),
@@ -119,15 +119,15 @@ AtlasSpec settings() {
              reviewBox(), labelButton("btn_review.png", 320, 96, "レビューする", palette::kGold)}};
 }
 
-AtlasSpec retryConfirm() {
+AtlasPlan retryConfirm() {
     return {"retry_confirm_popup-0001",
             {retryBox(),
              labelButton("confirm_retry_btn_ok.png", 260, 92, "リトライ", palette::kBlockOrange),
              labelButton("confirm_retry_btn_cancel.png", 260, 92, "やめる", palette::kSteel)}};
 }
 
-AtlasSpec catalog(const RobotNames& names) {
-    AtlasSpec a{"catalog-0001",
+AtlasPlan catalog(const RobotNames& names) {
+    AtlasPlan a{"catalog-0001",
                 {header("catalog_header.png", 750, 150, "ロボット図鑑", Icon::Book),
                  robot_pictures::unknownRobot(), robotInfoUnknown()}};
     a.pictures.push_back(checkBar("btn_v.png", palette::kAccent, true));
@@ -139,8 +139,8 @@ AtlasSpec catalog(const RobotNames& names) {
     return a;
 }
 
-AtlasSpec blockUnlock() {
-    AtlasSpec a{"block_unlock-0001",
+AtlasPlan blockUnlock() {
+    AtlasPlan a{"block_unlock-0001",
                 {centerPartItem("item_locked.png", 0), centerPartItem("item_unlocked.png", 1),
                  centerPartItem("item_selected.png", 2), watchAdPopup(),
                  labelButton("btn_watch_ad.png", 320, 96, "動画を見る", palette::kBlockOrange, true,
@@ -150,8 +150,8 @@ AtlasSpec blockUnlock() {
     return a;
 }
 
-AtlasSpec ranking() {
-    AtlasSpec a{
+AtlasPlan ranking() {
+    AtlasPlan a{
         "ranking-0001",
         {rankingBackground(), header("ranking_header.png", 750, 170, "ランキング", Icon::Trophy),
          checkBar("btn_v.png", palette::kAccent, true), rankingRow()}};
@@ -161,21 +161,21 @@ AtlasSpec ranking() {
     return a;
 }
 
-AtlasSpec tutorialPages() {
-    AtlasSpec a{"tutorial-0001", {}};
+AtlasPlan tutorialPages() {
+    AtlasPlan a{"tutorial-0001", {}};
     for (int page = 1; page <= screen_pictures::kPages; ++page) {
         a.pictures.push_back(screen_pictures::howToPlayPage(page));
     }
     return a;
 }
 
-AtlasSpec tutorialControls() {
+AtlasPlan tutorialControls() {
     return {"tutorial-0002",
             {checkBar("btn_red.png", palette::kRed, false), checkSymbol(),
              arrowButton("prev.png", true), arrowButton("next.png", false), pageIndicator()}};
 }
 
-AtlasSpec credit() {
+AtlasPlan credit() {
     return {"credit-0001",
             {credits(), labelButton("btn_close.png", 240, 84, "とじる", palette::kSteel),
              labelButton("btn_privacy.png", 320, 92, "プライバシーポリシー", palette::kBlockBlue,
@@ -186,7 +186,7 @@ AtlasSpec credit() {
 
 }  // namespace
 
-std::vector<AtlasSpec> AtlasCatalog::atlases(const RobotNames& names) {
+std::vector<AtlasPlan> AtlasCatalog::atlases(const RobotNames& names) {
     return {splash(),   block(),         gearExtension(),    gamePlay(),
             robots(),   sparks(),        gameOver(),         result(names),
             settings(), retryConfirm(),  catalog(names),     blockUnlock(),

@@ -11,5 +11,5 @@
 // for the centre-part screen, the bars and arrows, the robots for the catalog).
 class AtlasCatalog {
   public:
-    static std::vector<AtlasSpec> atlases(const RobotNames& names);
+    static std::vector<AtlasPlan> atlases(const RobotNames& names);
 };

@@ -17,7 +17,7 @@ struct Picture {
 
 // One sprite atlas: the base of its two file names ("block-0001" gives "block-0001.plist" and
 // "block-0001.png") and the pictures it holds, each at most once.
-struct AtlasSpec {
+struct AtlasPlan {
     std::string name;
     std::vector<Picture> pictures;
 };

@@ -19,7 +19,7 @@ enum class Head { Box, Dome, Visor, Lamp, Lens, Flat, Mask };
 enum class Top { None, Antenna, WindKey, Coil, Chimney, TallChimney, CraneNeck, Factory, Bolt };
 enum class Chest { Plain, Gear, Dial, Belt, Window };
 
-struct Spec {
+struct Design {
     Legs legs;
     double legHeight;
     double bodyWidth;
@@ -35,7 +35,7 @@ struct Spec {
     Rgb accent;
 };
 
-Spec specOf(RobotId r) {
+Design designOf(RobotId r) {
     using namespace palette;
     const Rgb steel = kSteel;
     switch (r.type * 10 + r.id) {
@@ -127,7 +127,7 @@ void outlineFill(Canvas& c, Rgb color, double width = 2.4) {
     c.stroke(palette::kInk, width);
 }
 
-void drawLegs(Canvas& c, const Spec& s, const Frame& f) {
+void drawLegs(Canvas& c, const Design& s, const Frame& f) {
     cairo_t* cr = c.cr();
     const double cx = 50;
     const double top = f.bodyBottom - 2;
@@ -236,7 +236,7 @@ void drawLegs(Canvas& c, const Spec& s, const Frame& f) {
     }
 }
 
-void drawArm(Canvas& c, const Spec& s, const Frame& f, int side) {
+void drawArm(Canvas& c, const Design& s, const Frame& f, int side) {
     cairo_t* cr = c.cr();
     const double sx = side < 0 ? f.bodyLeft + 2 : f.bodyRight - 2;
     const double sy = f.bodyTop + std::min(10.0, s.bodyHeight * 0.3);
@@ -329,7 +329,7 @@ void drawArm(Canvas& c, const Spec& s, const Frame& f, int side) {
     }
 }
 
-void drawBody(Canvas& c, const Spec& s, const Frame& f) {
+void drawBody(Canvas& c, const Design& s, const Frame& f) {
     cairo_t* cr = c.cr();
     const double w = s.bodyWidth;
     const double h = s.bodyHeight;
@@ -396,7 +396,7 @@ void drawEyes(Canvas& c, double cx, double cy, double spread, double r) {
     }
 }
 
-void drawHead(Canvas& c, const Spec& s, double left, double top) {
+void drawHead(Canvas& c, const Design& s, double left, double top) {
     cairo_t* cr = c.cr();
     const double w = s.headWidth;
     const double h = s.headHeight;
@@ -458,7 +458,7 @@ void drawHead(Canvas& c, const Spec& s, double left, double top) {
     }
 }
 
-void drawTop(Canvas& c, const Spec& s, const Frame& f, double headTop) {
+void drawTop(Canvas& c, const Design& s, const Frame& f, double headTop) {
     cairo_t* cr = c.cr();
     const double cx = 50;
     switch (s.top) {
@@ -561,7 +561,7 @@ void drawHook(Canvas& c, const Frame& f) {
     c.stroke(palette::kInk, 1.6);
 }
 
-void drawDesign(Canvas& c, const Spec& s) {
+void drawDesign(Canvas& c, const Design& s) {
     Frame f{};
     f.bodyLeft = 50 - s.bodyWidth / 2;
     f.bodyRight = 50 + s.bodyWidth / 2;
@@ -638,7 +638,7 @@ void drawRobot(Canvas& c, RobotId robot, double x, double y, double w, double h)
     c.circle(0, 0, 42);
     c.fill(palette::kInk, 0.16);
     cairo_restore(c.cr());
-    drawDesign(c, specOf(robot));
+    drawDesign(c, designOf(robot));
     cairo_restore(c.cr());
 }
 

@@ -40,16 +40,16 @@ std::map<std::string, std::string> readOptions(int argc, char** argv) {
 }
 
 // Draws and writes the atlases on all cores; an atlas that fails keeps its reason in `error`.
-std::vector<BuiltAtlas> buildAll(const std::vector<AtlasSpec>& specs, const std::string& out) {
-    std::vector<BuiltAtlas> built(specs.size());
+std::vector<BuiltAtlas> buildAll(const std::vector<AtlasPlan>& plans, const std::string& out) {
+    std::vector<BuiltAtlas> built(plans.size());
     std::atomic<size_t> next{0};
     const unsigned workers = std::max(1u, std::min<unsigned>(std::thread::hardware_concurrency(),
-                                                             static_cast<unsigned>(specs.size())));
+                                                             static_cast<unsigned>(plans.size())));
     std::vector<std::thread> threads;
     for (unsigned w = 0; w < workers; ++w) {
         threads.emplace_back([&] {
-            for (size_t i = next++; i < specs.size(); i = next++) {
-                built[i] = AtlasBuilder::build(specs[i]);
+            for (size_t i = next++; i < plans.size(); i = next++) {
+                built[i] = AtlasBuilder::build(plans[i]);
                 if (built[i].error.empty()) {
                     AtlasBuilder::write(built[i], out, built[i].error);
                 }
