@@ -18,6 +18,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Together.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
@@ -96,10 +97,32 @@ bool GamePlayLayer::init() {
 void GamePlayLayer::installTouchListener() {
     touchListener_ = engine::TouchListener::create();
     touchListener_->setSwallowTouches(true);
-    touchListener_->began = [this](const engine::Touch& touch) { return onTouchBegan(touch); };
-    touchListener_->moved = [this](const engine::Touch& touch) { onTouchMoved(touch); };
-    touchListener_->ended = [this](const engine::Touch& touch) { onTouchEnded(touch); };
-    touchListener_->cancelled = [this](const engine::Touch& touch) { onTouchCancelled(touch); };
+    // One finger plays at a time: a second finger while a shape is held would take the
+    // selection from the first and leave its shape stranded on the board.
+    touchListener_->began = [this](const engine::Touch& touch) {
+        if (activeTouch_ != kNoTouch || !onTouchBegan(touch)) {
+            return false;
+        }
+        activeTouch_ = touch.id();
+        return true;
+    };
+    touchListener_->moved = [this](const engine::Touch& touch) {
+        if (touch.id() == activeTouch_) {
+            onTouchMoved(touch);
+        }
+    };
+    touchListener_->ended = [this](const engine::Touch& touch) {
+        if (touch.id() == activeTouch_) {
+            activeTouch_ = kNoTouch;
+            onTouchEnded(touch);
+        }
+    };
+    touchListener_->cancelled = [this](const engine::Touch& touch) {
+        if (touch.id() == activeTouch_) {
+            activeTouch_ = kNoTouch;
+            onTouchCancelled(touch);
+        }
+    };
     engine::EventDispatcher::shared().addTouchListener(touchListener_.get(), this);
 }
 

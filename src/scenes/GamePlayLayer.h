@@ -187,6 +187,8 @@ class GamePlayLayer : public BaseLayer {
     std::vector<Point> slotCentres_;
     std::vector<engine::RefPtr<Shape>> trayShapes_;
 
+    static constexpr int kNoTouch = -1;
+    int activeTouch_ = kNoTouch;
     engine::RefPtr<Shape> selectedShape_;
     engine::RefPtr<Block> tappedBlock_;
     Point touchStart_;

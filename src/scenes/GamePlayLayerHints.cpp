@@ -154,7 +154,7 @@ void GamePlayLayer::showInGameTutorial() {
         return;
     }
     const std::string text = tutorial_->tutorialStrContent();
-    engine::RefPtr<engine::Label> label = tutorialLabel_;
+    engine::Label* label = tutorialLabel_.get();
     label->runAction(engine::Sequence::create({engine::FadeOut::create(0.2f),
                                                call([label, text] { label->setText(text); }),
                                                engine::FadeIn::create(0.2f)}));

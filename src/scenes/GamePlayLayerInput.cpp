@@ -127,12 +127,13 @@ Block* GamePlayLayer::tapOnBlock(Point location) const {
 void GamePlayLayer::returnShapeToOriginalPos(Shape* shape) {
     shape->stopAllActions();
     processing_ = true;
-    engine::RefPtr<Shape> kept(shape);
+    // The shape owns the action, so it is alive whenever the action runs; holding a reference
+    // to it from inside its own action would keep both alive forever.
     shape->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(0.1f, shape->getPlacementPos()), call([this, kept] {
-             kept->setVisible(true);
-             kept->setScale(trayScale(kept->getModel()));
-             kept->setZOrder(3);
+        {engine::MoveTo::create(0.1f, shape->getPlacementPos()), call([this, shape] {
+             shape->setVisible(true);
+             shape->setScale(trayScale(shape->getModel()));
+             shape->setZOrder(3);
              processing_ = false;
          })}));
 }

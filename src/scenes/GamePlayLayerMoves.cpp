@@ -27,10 +27,16 @@ constexpr int kTorchBonusChainSize = 12;
 }  // namespace
 
 void GamePlayLayer::performAfterProcessingAction(ActionList& actions) {
-    actions.emplace_back(
-        call([this] { scoreLabel_->setText(std::to_string(controller_->getScore())); }));
-    actions.emplace_back(
-        call([this] { dayLabel_->setText(std::to_string(controller_->getStepCounter())); }));
+    actions.emplace_back(call([this] {
+        if (controller_) {
+            scoreLabel_->setText(std::to_string(controller_->getScore()));
+        }
+    }));
+    actions.emplace_back(call([this] {
+        if (controller_) {
+            dayLabel_->setText(std::to_string(controller_->getStepCounter()));
+        }
+    }));
     actions.emplace_back(call([this] { runGameOverTest(); }));
     spawnShapes();
     runAction(sequenceOf(actions));

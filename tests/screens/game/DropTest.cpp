@@ -146,3 +146,23 @@ TEST_F(DropTest, DraggedShapeFollowsTheFingerRaisedByItsHeightAtFullScale) {
     EXPECT_EQ(dragged->position(), dragged->getPlacementPos());
     EXPECT_EQ(dragged->scale(), 0.75f);
 }
+
+TEST_F(DropTest, SecondFingerWhileAShapeIsHeldIsNotTaken) {
+    start();
+    Shape* held = screen->trayShape(0);
+    Shape* other = screen->trayShape(1);
+    const Point from = held->position();
+    harness.touchDown(from, 0);
+    harness.touchMove(from + Point(0, 100), 0);
+    harness.touchDown(other->position(), 1);
+    harness.touchMove(other->position() + Point(0, 200), 1);
+    harness.touchUp(other->position() + Point(0, 200), 1);
+    EXPECT_EQ(screen->selectedShape(), held);
+    EXPECT_TRUE(near(other->position(), screen->slotCentre(1)));
+
+    const Point release = releasePointFor(held, Point(1, 4));
+    harness.touchMove(release, 0);
+    harness.touchUp(release, 0);
+    EXPECT_NE(screen->blockAt(Point(1, 4)), nullptr);
+    EXPECT_EQ(rules().getScore(), 3);
+}
