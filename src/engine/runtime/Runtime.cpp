@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Ticker.h"
+#include "engine/text/TextRenderer.h"
 
 namespace engine {
 
@@ -150,6 +151,7 @@ void Runtime::drawFrame() {
     if (!renderer_ || !queue_) {
         return;
     }
+    syncTextScale();
     renderer_->beginFrame(clearColor_);
     queue_->beginFrame();
     if (scene_) {
@@ -159,6 +161,14 @@ void Runtime::drawFrame() {
     renderer_->endFrame();
     lastDrawCalls_ = queue_->drawCalls();
     changed_ = false;
+}
+
+// Text is rasterised at the view's pixels per unit, so it stays crisp on large windows.
+void Runtime::syncTextScale() {
+    TextRenderer& text = TextRenderer::shared();
+    if (text.contentScale() != view_.contentScale()) {
+        text.setContentScale(view_.contentScale());
+    }
 }
 
 bool Runtime::needsRedraw() const {

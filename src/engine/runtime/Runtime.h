@@ -122,6 +122,7 @@ class Runtime : public InputSink {
     void dispatchInput();
     void dispatchTouch(const InputEvent& event);
     void runTasks();
+    void syncTextScale();
     Touch* findTouch(int id);
 
     RefPtr<Scene> scene_;

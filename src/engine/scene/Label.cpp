@@ -90,10 +90,12 @@ void Label::markChanged() {
 }
 
 void Label::renderIfChanged() const {
-    if (!changed_) {
+    const float scale = TextRenderer::shared().contentScale();
+    if (!changed_ && renderedScale_ == scale) {
         return;
     }
     changed_ = false;
+    renderedScale_ = scale;
     ++renderCount_;
     RenderedText rendered = TextRenderer::shared().render(text_, style_);
     frame_ = rendered.frame;

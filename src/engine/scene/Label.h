@@ -63,6 +63,8 @@ class Label : public Node {
     mutable RefPtr<SpriteFrame> frame_;
     mutable Size size_;
     mutable bool changed_ = true;
+    // The text renderer's scale when the picture was made; a new scale (a resized window) redraws.
+    mutable float renderedScale_ = 0.0f;
     mutable int renderCount_ = 0;
 };
 
