@@ -10,6 +10,8 @@
 #include "app/Subroutine.h"
 #include "app/Utils.h"
 #include "engine/audio/RecordingAudio.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
@@ -142,6 +144,21 @@ TEST_F(LayersAndButtonsTest, SolidRectangleIsASpriteAnchoredAtItsCorner) {
         EXPECT_EQ(rect->opacity(), 0);
         EXPECT_EQ(rect->color(), engine::Color(10, 20, 30, 255));
     }
+}
+
+TEST_F(LayersAndButtonsTest, TouchPositionIsInSceneCoordinates) {
+    Point seen;
+    auto* node = engine::Node::create();
+    auto* listener = engine::TouchListener::create();
+    listener->began = [&](const engine::Touch& touch) {
+        seen = Utils::touchToPoint(touch);
+        return true;
+    };
+    engine::Runtime::shared().eventDispatcher().addTouchListener(listener, node);
+    harness_.scene()->addChild(node);
+    harness_.touchDown({120, 1300});
+    EXPECT_NEAR(seen.x, 120, 0.01f);
+    EXPECT_NEAR(seen.y, 1300, 0.01f);
 }
 
 }  // namespace
