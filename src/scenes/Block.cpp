@@ -90,15 +90,21 @@ bool Block::initWithBlockModel(const BlockModel& model, float cellSize) {
 }
 
 void Block::forceRender() {
-    // The gears turning now are about to be removed; the new ones take over their rotation.
+    // The turning gears and the blink overlay are about to be removed: their loops move over to
+    // the new drawing. The bolt flicker finds the new bolt by itself.
     const bool gearsWereTurning = runningActionCountByTag(kGearRotateActionTag) > 0;
+    const bool wasBlinking = runningActionCountByTag(kBlinkActionTag) > 0;
     unscheduleGearRotateAction();
+    unscheduleBlinkAction();
     removeAllChildren();
     forgetParts();
     drawBlock();
     drawSuperBlock();
     if (gearsWereTurning && !model_.isSuper) {
         scheduleGearRotateAction();
+    }
+    if (wasBlinking) {
+        scheduleBlinkAction();
     }
 }
 

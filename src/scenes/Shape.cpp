@@ -44,6 +44,9 @@ void Shape::renderShape() {
     const float height = contentSize().height;
     const float pitch = cellSize_ + kBlockGap;
     // A stored shape may carry fewer blocks than its box; the missing positions stay empty.
+    if (model_.rows <= 0 || model_.columns <= 0) {
+        return;
+    }
     const int cells =
         std::min<int>(static_cast<int>(model_.blocks.size()), model_.rows * model_.columns);
     for (int index = 0; index < cells; ++index) {

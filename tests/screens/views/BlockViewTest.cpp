@@ -237,6 +237,18 @@ TEST_F(BlockViewTest, ForceRenderKeepsExactlyTheFourGearsShown) {
     EXPECT_NEAR(block->cornerGears().back()->rotation(), 30.0f, 0.01f);
 }
 
+TEST_F(BlockViewTest, ForceRenderKeepsASuperBlockBlinking) {
+    Block* block = addBlock(super(3));
+    block->scheduleBlinkAction();
+    harness.advance(0.1);
+    block->forceRender();
+    EXPECT_EQ(block->blinkOverlay()->opacity(), 0);
+    harness.advance(0.2);
+    EXPECT_EQ(block->blinkOverlay()->opacity(), 255) << "the new overlay blinks";
+    EXPECT_EQ(block->runningActionCountByTag(Block::kBlinkActionTag), 1);
+    EXPECT_EQ(block->runningActionCountByTag(Block::kBoltActionTag), 1);
+}
+
 TEST_F(BlockViewTest, BecomingSuperReplacesTurningGearsWithTheBolt) {
     Block* block = addBlock(plain(4));
     block->scheduleGearRotateAction();

@@ -91,11 +91,26 @@ TEST_F(ShapeViewTest, NewModelRedrawsEveryBlock) {
     EXPECT_EQ(blocksOf(*shape).size(), 3u);
 }
 
-TEST_F(ShapeViewTest, ModelShortOfBlocksDrawsTheOnesItHas) {
-    // A damaged stored tray entry: the box promises four positions, the list holds two.
-    Shape* shape = Shape::createWithShapeModel({2, 2, {plain(3), plain(4)}}, 75);
-    EXPECT_EQ(shape->contentSize(), engine::Size(154, 154));
-    EXPECT_EQ(blocksOf(*shape).size(), 2u);
+TEST_F(ShapeViewTest, DamagedModelsDrawOnlyWhatTheyHold) {
+    // Stored tray entries gone wrong: a box promising more blocks than the list holds, and
+    // boxes without rows or with negative measures.
+    struct Case {
+        const char* name;
+        ShapeModel model;
+        engine::Size size;
+        std::size_t blocks;
+    };
+    const Case cases[] = {
+        {"short list", {2, 2, {plain(3), plain(4)}}, {154, 154}, 2},
+        {"no rows", {0, 2, {plain(3), plain(4)}}, {154, 0}, 0},
+        {"negative box", {-1, -2, {plain(3), plain(4)}}, {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape* shape = Shape::createWithShapeModel(c.model, 75);
+        EXPECT_EQ(shape->contentSize(), c.size);
+        EXPECT_EQ(blocksOf(*shape).size(), c.blocks);
+    }
 }
 
 TEST_F(ShapeViewTest, TorchIconShowsTheSuperTorchPicture) {
