@@ -156,6 +156,7 @@ void GamePlayLayer::onExit() {
     }
     trayShapes_.clear();
     robots_.clear();
+    robotRests_.clear();
     selectedShape_.reset();
     tappedBlock_.reset();
     controller_.reset();

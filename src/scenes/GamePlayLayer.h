@@ -51,6 +51,8 @@ class GamePlayLayer : public BaseLayer {
     static constexpr float kRestTolerance = 0.01f;
     static constexpr int kOverlayZOrder = 999;
     static constexpr int kDraggedShapeZOrder = 69;
+    static constexpr int kRobotSlideTag = 4101;
+    static constexpr int kRobotDanceTag = 4102;
 
     // Free marks of the three tray slots, shared by every game screen of the process; each new
     // screen marks all three free.
@@ -171,6 +173,7 @@ class GamePlayLayer : public BaseLayer {
     void updateGearSound();
     engine::Sprite* createHintRobot() const;
     engine::IntervalAction* danceFor(engine::Node* robot) const;
+    void slideRobotTo(engine::Sprite* robot, Point rest);
     // Guarded hand-overs to the screens laid over the game.
     void openSettingsLayer();
     void presentGameOverLayers(ActionList& leaving, ActionList& shaking);
@@ -195,6 +198,8 @@ class GamePlayLayer : public BaseLayer {
     Point grabOffset_;
 
     std::vector<engine::RefPtr<engine::Sprite>> robots_;
+    // Where each robot of the row stands once its slide is over.
+    std::vector<Point> robotRests_;
     std::set<std::string> builtRobotNames_;
     std::vector<std::pair<int, int>> distinctRobots_;
     Selection selection_;

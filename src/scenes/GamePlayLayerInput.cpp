@@ -35,6 +35,9 @@ bool GamePlayLayer::onTouchBegan(const engine::Touch& touch) {
     if (block == nullptr) {
         return false;
     }
+    // The torch-block icon stays selected after its tap; a block tap replaces it, or its end
+    // would be taken for another tap on the icon.
+    selectedShape_.reset();
     tappedBlock_ = block;
     dragged_ = false;
     return true;

@@ -14,6 +14,7 @@
 #include "engine/actions/Animation.h"
 #include "engine/actions/FadeIn.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/RotateTo.h"
 #include "engine/actions/Sequence.h"
@@ -169,19 +170,38 @@ void GamePlayLayer::spawnRobot(int type, int id) {
 
     const engine::Rect visible = VisibleRect::getVisibleRect();
     std::vector<engine::RefPtr<engine::Sprite>> kept;
-    for (const auto& earlier : robots_) {
+    std::vector<Point> keptRests;
+    for (std::size_t k = 0; k < robots_.size(); ++k) {
+        engine::Sprite* earlier = robots_[k].get();
         if (isWhollyOutside(earlier->boundingBox(), visible)) {
             earlier->removeFromParent();
             continue;
         }
-        earlier->runAction(engine::MoveBy::create(1.0f, Point(-robotSize.width, 0)));
-        kept.push_back(earlier);
+        const Point rest = robotRests_[k] - Point(robotSize.width, 0);
+        slideRobotTo(earlier, rest);
+        kept.emplace_back(earlier);
+        keptRests.push_back(rest);
     }
-    robot->runAction(
-        engine::Together::create({engine::MoveBy::create(1.0f, Point(-robotSize.width / 2, 0)),
-                                  engine::FadeIn::create(1.0f)}));
+    slideRobotTo(robot, robot->position() - Point(robotSize.width / 2, 0));
+    robot->runAction(engine::FadeIn::create(1.0f));
     kept.emplace_back(robot);
+    keptRests.push_back(robot->position() - Point(robotSize.width / 2, 0));
     robots_ = std::move(kept);
+    robotRests_ = std::move(keptRests);
+}
+
+// Slides go to where the robot rests once every earlier slide is done, so robots added in the
+// same moment (a restored row) or during a dance still line up side by side: moves given as
+// offsets would each start from the same place and overwrite one another. A dance in progress
+// gives way to the slide.
+void GamePlayLayer::slideRobotTo(engine::Sprite* robot, Point rest) {
+    robot->stopActionByTag(kRobotDanceTag);
+    robot->stopActionByTag(kRobotSlideTag);
+    robot->setRotation(0);
+    robot->setPositionY(rest.y);
+    engine::IntervalAction* slide = engine::MoveTo::create(1.0f, rest);
+    slide->setTag(kRobotSlideTag);
+    robot->runAction(slide);
 }
 
 void GamePlayLayer::constructReleasedRobotsUI() {
@@ -219,5 +239,12 @@ void GamePlayLayer::performRobotDancing(float) {
     }
     const int pick = Utils::randInt(0, static_cast<int>(robots_.size()) - 1);
     engine::Sprite* robot = robots_[pick].get();
-    robot->runAction(danceFor(robot));
+    // A robot still sliding into the row sits this round out; its slide would undo the jumps.
+    if (robot->actionByTag(kRobotSlideTag) != nullptr ||
+        robot->actionByTag(kRobotDanceTag) != nullptr) {
+        return;
+    }
+    engine::IntervalAction* dance = danceFor(robot);
+    dance->setTag(kRobotDanceTag);
+    robot->runAction(dance);
 }

@@ -1,6 +1,9 @@
+#include "app/VisibleRect.h"
 #include "engine/input/EventDispatcher.h"
+#include "platform/AdsController.h"
 #include "scenes/GameOverLayer.h"
 #include "scenes/ResultLayer.h"
+#include "scenes/TutorialLayer.h"
 #include "screens/game/GameScreenFixture.h"
 
 namespace {
@@ -116,4 +119,65 @@ TEST_F(GameScreenTest, OneRobotOfTheRowDancesEveryTenSeconds) {
     for (const auto& robot : screen->robotRow()) {
         EXPECT_EQ(robot->rotation(), 0.0f);
     }
+}
+
+TEST_F(GameScreenTest, FirstLaunchOpensTheHowToPlayPagesAndLaterLaunchesTheFooterAd) {
+    AdsController* ads = AdsController::getInstance();
+    ads->removeAdFromWaitingList("footer");
+    PersistentStoreHelper::storeBool("key_first_launch", true);
+    start();
+    const auto pages = onScreen<TutorialLayer>();
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages.front()->zOrder(), GamePlayLayer::kOverlayZOrder);
+    EXPECT_FALSE(PersistentStoreHelper::getBool("key_first_launch", true));
+    EXPECT_EQ(ads->waitingList().count("footer"), 0u);
+
+    screen->removeFromParent();
+    start();
+    EXPECT_TRUE(onScreen<TutorialLayer>().empty());
+    EXPECT_EQ(ads->waitingList().count("footer"), 1u);
+    ads->removeAdFromWaitingList("footer");
+}
+
+TEST_F(GameScreenTest, TutorialTextFollowsTheProgressAndGoesWhenItIsOver) {
+    PersistentStoreHelper::storeBool("user_did_finish_tutorial", false);
+    seedBoard(0, 0, 2, {"11....", "2....."});
+    seedTray(shape(1, 1, "1"), shape(1, 1, "3"), shape(1, 1, "4"));
+    start();
+    EXPECT_EQ(text(screen->tutorialLabel()),
+              "3つ以上でつながっている\nブロックをタッチすると\n1箇所に集まります。");
+    EXPECT_EQ(screen->tutorialLabel()->opacity(), 255);
+
+    // The sixth hint was the last: the next question hides the text and ends the tutorial.
+    screen->removeFromParent();
+    PersistentStoreHelper::storeInt("in_game_tutorial_step", 6);
+    start();
+    EXPECT_FALSE(screen->tutorialLabel()->isVisible());
+    EXPECT_TRUE(PersistentStoreHelper::getBool("user_did_finish_tutorial", false));
+}
+
+TEST_F(GameScreenTest, RobotsThatLeftTheScreenAreDroppedAtTheNextAddition) {
+    std::vector<std::string> robots(12, "3_1");
+    seedBoard(0, 0, 1, {"A....."}, robots);
+    seedTray(shape(1, 1, "1"), shape(1, 1, "2"), shape(1, 1, "3"));
+    start();
+    ASSERT_EQ(screen->robotRow().size(), 12u);
+    const engine::Rect visible = VisibleRect::getVisibleRect();
+    auto whollyOutside = [&](engine::Node* robot) {
+        const engine::Rect box = robot->boundingBox();
+        return box.maxX() < visible.minX() || box.minX() > visible.maxX();
+    };
+    std::size_t gone = 0;
+    for (const auto& robot : screen->robotRow()) {
+        gone += whollyOutside(robot.get());
+    }
+    ASSERT_GT(gone, 0u);
+
+    screen->spawnRobot(1, 1);
+    EXPECT_EQ(screen->robotRow().size(), 13u - gone);
+    harness.advance(1.1);
+    for (const auto& robot : screen->robotRow()) {
+        EXPECT_EQ(robot->parent(), screen.get());
+    }
+    EXPECT_EQ(screen->distinctRobots().size(), 2u);
 }

@@ -54,6 +54,12 @@ TEST_F(GameScreenTest, RestoredGameShowsBoardTrayCountersRobotsAndChains) {
     for (const auto& robot : screen->robotRow()) {
         EXPECT_EQ(robot->opacity(), fading);
     }
+    // Once the slides are over they stand side by side.
+    harness.advance(1.0);
+    const auto& row = screen->robotRow();
+    for (std::size_t k = 1; k < row.size(); ++k) {
+        EXPECT_NEAR(row[k - 1]->boundingBox().maxX(), row[k]->boundingBox().minX(), 0.01f);
+    }
     const std::vector<std::pair<int, int>> distinct = {{1, 4}, {2, 5}};
     EXPECT_EQ(screen->distinctRobots(), distinct);
 

@@ -98,6 +98,11 @@ TEST_F(TapTest, TorchIconNeverDragsAndShowsTheHintForSixSeconds) {
     EXPECT_TRUE(screen->torchBlockCountLabel()->isVisible());
     EXPECT_EQ(text(screen->torchBlockCountLabel()), "x 2");
     EXPECT_EQ(stored("key_saved_board_data").rfind("0,0,2\n", 0), 0u);
+
+    // The next touch on a block is a block tap, not another tap on the icon.
+    tapCell(Point(3, 2));
+    EXPECT_EQ(screen->selectedShape(), nullptr);
+    EXPECT_EQ(screen->offeredSuperChain().size(), 1u);
 }
 
 TEST_F(TapTest, TapOutsideAnyChainPlaysTheSoundAndShowsTheChainHintOnce) {
