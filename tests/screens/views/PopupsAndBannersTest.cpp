@@ -108,18 +108,20 @@ TEST_F(ConfirmBuildRobotPopupTest, EitherAnswerCallsItsCallbackOnceAndCloses) {
         int accepted = 0;
         int denied = 0;
         std::vector<engine::TouchEventType> types;
+        bool upDuringCallback = true;
         ConfirmBuildRobotPopup* popup = openPopup();
+        auto answered = [&](int& count, engine::TouchEventType type) {
+            ++count;
+            types.push_back(type);
+            upDuringCallback = upDuringCallback && popup->parent() != nullptr;
+        };
         if (c.withAccept) {
-            popup->setAcceptMergingCallback([&](engine::Button*, engine::TouchEventType type) {
-                ++accepted;
-                types.push_back(type);
-            });
+            popup->setAcceptMergingCallback(
+                [&](engine::Button*, engine::TouchEventType type) { answered(accepted, type); });
         }
         if (c.withDeny) {
-            popup->setDenyMergingCallback([&](engine::Button*, engine::TouchEventType type) {
-                ++denied;
-                types.push_back(type);
-            });
+            popup->setDenyMergingCallback(
+                [&](engine::Button*, engine::TouchEventType type) { answered(denied, type); });
         }
         engine::RefPtr<ConfirmBuildRobotPopup> kept(popup);
         engine::Button* button = c.tapYes ? popup->yesButton() : popup->noButton();
@@ -135,6 +137,7 @@ TEST_F(ConfirmBuildRobotPopupTest, EitherAnswerCallsItsCallbackOnceAndCloses) {
         for (engine::TouchEventType type : types) {
             EXPECT_EQ(type, engine::TouchEventType::Ended);
         }
+        EXPECT_TRUE(upDuringCallback) << "the popup closes after its callback";
         EXPECT_EQ(kept->parent(), nullptr);
         EXPECT_TRUE(audio.effectsPlayed().empty()) << "the answer buttons make no tap sound";
     }
