@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/ExternalLinks.h"
+#include "app/GameApp.h"
 #include "app/Utils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/HostCalls.h"
@@ -65,6 +66,8 @@ JNIEXPORT jstring JNICALL Java_org_quorvel_test_BridgeCheck_runHostCalls(JNIEnv*
     mainThread = std::this_thread::get_id();
     listenForShareStatus();
     std::string seen;
+    const bool gameApp = dynamic_cast<GameApp*>(engine::Application::current()) != nullptr;
+    seen += line("application", gameApp ? "GameApp" : "none") + "\n";
     seen += line("density", decimal(Utils::getScreenScale())) + "\n";
     seen += line("width150",
                  decimal(Utils::convertToOpenGLPoint(150, Utils::Orientation::Horizontal))) +

@@ -6,14 +6,23 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/GameApp.h"
 #include "engine/platform/HostCalls.h"
 #include "platform/TwitterHelper.h"
 #include "platform/jni/JniHostBackend.h"
+
+namespace {
+
+// The application object of this process; a second load of the core replaces it.
+std::unique_ptr<GameApp> application;
+
+}  // namespace
 
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     engine::HostCalls::setBackend(std::make_shared<JniHostBackend>(vm));
+    application = std::make_unique<GameApp>();
     std::fprintf(stderr, "D/main: native core loaded\n");
     return JNI_VERSION_1_6;
 }

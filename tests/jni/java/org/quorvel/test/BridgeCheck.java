@@ -39,6 +39,7 @@ public final class BridgeCheck {
         String storeLink = seen.substring(link + "\nstore_link=".length());
         seen = seen.substring(0, link);
         expect("native view of the host", String.join("\n",
+                "application=GameApp",
                 "density=3.00",
                 "width150=104.17",
                 "height150=104.22",
