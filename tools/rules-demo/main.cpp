@@ -22,13 +22,14 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/GamePlayController.h"
+#include "game/MovePlanner.h"
+#include "game/PlannedMove.h"
+#include "game/RulesMoves.h"
 
 namespace {
 
-enum class Player { Random, Greedy };
-
 struct Options {
-    Player player = Player::Random;
+    MovePlanner::Strategy player = MovePlanner::Strategy::Random;
     std::optional<std::uint32_t> seed;
     int games = 1;
     std::string dataDir;
@@ -43,7 +44,6 @@ struct GameResult {
 };
 
 constexpr int kMoveLimit = 1000000;
-constexpr int kWorthyRobotChain = 10;
 
 void printUsage() {
     std::puts(
@@ -52,8 +52,8 @@ void printUsage() {
         "  --games N     play N games and print the spread of the results\n"
         "  --data-dir D  keep the settings store in D (default: a temporary folder)\n"
         "  --player P    random (default): random fitting drops, any waiting merge;\n"
-        "                greedy: the drop that leaves the most chains and room, merges that\n"
-        "                grow super chains, robots from long super chains");
+        "                greedy: drops that keep room and chains, merges that grow one\n"
+        "                super chain, robots from super chains as large as the board allows");
 }
 
 std::optional<long long> parseNumber(const char* text) {
@@ -87,9 +87,9 @@ Options parseOptions(int argc, char** argv) {
                 options.games = static_cast<int>(*value);
             }
         } else if (flag == "--player" && hasValue) {
-            std::string name = argv[++i];
-            if (name == "random" || name == "greedy") {
-                options.player = name == "random" ? Player::Random : Player::Greedy;
+            std::optional<MovePlanner::Strategy> strategy = MovePlanner::strategyNamed(argv[++i]);
+            if (strategy) {
+                options.player = *strategy;
             } else {
                 options.error = "--player is random or greedy";
             }
@@ -102,10 +102,6 @@ Options parseOptions(int argc, char** argv) {
     return options;
 }
 
-Point cellOf(int row, int column) {
-    return Point(static_cast<float>(row), static_cast<float>(column));
-}
-
 std::string describe(const ShapeModel& shape) {
     std::string colours;
     for (const BlockModel& block : shape.blocks) {
@@ -114,233 +110,59 @@ std::string describe(const ShapeModel& shape) {
     return std::to_string(shape.rows) + "x" + std::to_string(shape.columns) + " " + colours;
 }
 
-// Everything the screen asks after a move's animations: the tray, and the torch block when the
-// player holds one.
-bool gameOver(const GamePlayController& controller) {
-    std::vector<ShapeModel> shapes = controller.getReleasedShapes();
-    if (controller.getTouchBlockCounter() > 0) {
-        shapes.push_back(ShapeModel::torchBlock());
+void printMove(const GamePlayController& controller, const RulesMoves::Outcome& outcome) {
+    const int day = controller.getStepCounter();
+    const Point cell = outcome.move.cell;
+    switch (outcome.move.kind) {
+        case PlannedMove::Kind::Drop:
+            std::printf("day %4d  drop   slot %d %-9s at (%g, %g)   score %d\n", day,
+                        outcome.move.slot, describe(outcome.shape).c_str(), cell.x, cell.y,
+                        controller.getScore());
+            break;
+        case PlannedMove::Kind::Merge:
+            std::printf("day %4d  merge  %d blocks at (%g, %g)%s   torch blocks %d\n", day,
+                        outcome.chainSize, cell.x, cell.y,
+                        outcome.longChainBonus ? " (+1 torch block)" : "",
+                        controller.getTouchBlockCounter());
+            break;
+        case PlannedMove::Kind::Robot:
+            std::printf("day %4d  robot  %d_%d %s from %d super blocks   score %d\n", day,
+                        outcome.robotType, outcome.robotVariant,
+                        AppController::getInstance()
+                            ->robotName(outcome.robotType, outcome.robotVariant)
+                            .c_str(),
+                        outcome.chainSize, controller.getScore());
+            break;
+        case PlannedMove::Kind::Rotate:
+            std::printf("day %4d  cycle  slot %d to %s\n", day, outcome.move.slot,
+                        describe(outcome.shape).c_str());
+            break;
+        case PlannedMove::Kind::None:
+            break;
     }
-    return controller.doesGameOver(shapes);
-}
-
-void payHundredthDay(GamePlayController& controller, bool verbose) {
-    if (controller.increaseStepCounter()) {
-        controller.torchBlocksCounterChange(1);
-        if (verbose) {
-            std::printf("        day %d: a torch block for the hundredth day\n",
-                        controller.getStepCounter());
-        }
-    }
-}
-
-struct Drop {
-    int slot = 0;
-    Point cell;
-};
-
-std::vector<Drop> fittingDrops(const GamePlayController& controller) {
-    std::vector<Drop> drops;
-    std::vector<ShapeModel> tray = controller.getReleasedShapes();
-    for (int slot = 0; slot < static_cast<int>(tray.size()); ++slot) {
-        for (int row = 0; row < 6; ++row) {
-            for (int column = 0; column < 6; ++column) {
-                if (controller.checkIfShapeCanBePlaced(tray[slot], cellOf(row, column))) {
-                    drops.push_back({slot, cellOf(row, column)});
-                }
-            }
-        }
-    }
-    return drops;
-}
-
-void playDrop(GamePlayController& controller, const Drop& drop, bool verbose) {
-    ShapeModel shape = controller.getReleasedShapes()[drop.slot];
-    controller.updateBoardDataAfterShapePlaced(shape, drop.cell);
-    controller.getCoordinateOnBoard(shape, drop.cell);
-    controller.increaseScoreByValue(GamePlayController::kPointsPerDrop);
-    ChainSet joined = controller.getColorChains(shape, drop.cell);
-    controller.hasColorChainGreaterThanLimit(joined, GamePlayController::kLongChain);
-    payHundredthDay(controller, verbose);
-    controller.getColorChains();
-    controller.replaceReleasedShape(controller.spawnRandomShapes(1).front(), drop.slot);
-    if (verbose) {
-        std::printf("day %4d  drop   slot %d %-9s at (%g, %g)   score %d\n",
-                    controller.getStepCounter(), drop.slot, describe(shape).c_str(), drop.cell.x,
-                    drop.cell.y, controller.getScore());
+    if (outcome.hundredthDay) {
+        std::printf("        day %d: a torch block for the hundredth day\n", day);
     }
 }
 
-void playMerge(GamePlayController& controller, Point tap, bool verbose) {
-    ChainSet colour = controller.getColorChains();
-    ChainSet super = controller.getSuperChains();
-    ChainSet removed = controller.updateBoardDataAfterTapOnBlockPos(tap, colour, super);
-    std::size_t size = removed.empty() ? 0 : removed.begin()->size();
-    if (controller.hasColorChainGreaterThanLimit(removed, GamePlayController::kLongChain)) {
-        controller.torchBlocksCounterChange(1);
-    }
-    controller.getUnavailableChainsAfterChainsRemoved(removed, colour);
-    controller.getUnavailableChainsAfterChainsRemoved(removed, super);
-    controller.getSuperChains(ShapeModel{1, 1, {BlockModel{1, false, false, 0}}}, tap);
-    payHundredthDay(controller, verbose);
-    controller.torchBlocksCounterChange(0);
-    controller.getColorChains();
-    if (verbose) {
-        std::printf("day %4d  merge  %zu blocks at (%g, %g)%s   torch blocks %d\n",
-                    controller.getStepCounter(), size, tap.x, tap.y,
-                    size >= static_cast<std::size_t>(GamePlayController::kLongChain)
-                        ? " (+1 torch block)"
-                        : "",
-                    controller.getTouchBlockCounter());
-    }
-}
-
-void playRobot(GamePlayController& controller, Point tap, bool verbose) {
-    ChainSet colour = controller.getColorChains();
-    ChainSet super = controller.getSuperChains();
-    ChainSet removed = controller.updateBoardDataAfterTapOnBlockPos(tap, colour, super);
-    int size = removed.empty() ? 0 : static_cast<int>(removed.begin()->size());
-    controller.increaseScoreByChainCount(size);
-    auto [type, variant] = controller.willSpawnRobotInfo(size);
-    AppController* record = AppController::getInstance();
-    record->unlockRobot(type, variant);
-    controller.torchBlocksCounterChange(-1);
-    payHundredthDay(controller, verbose);
-    if (verbose) {
-        std::printf("day %4d  robot  %d_%d %s from %d super blocks   score %d\n",
-                    controller.getStepCounter(), type, variant,
-                    record->robotName(type, variant).c_str(), size, controller.getScore());
-    }
-}
-
-template <typename T>
-const T& pick(const std::vector<T>& items) {
-    return items[static_cast<std::size_t>(Utils::randInt(0, static_cast<int>(items.size()) - 1))];
-}
-
-// One move: a merge when a chain waits; a robot when the largest super chain is worth a torch
-// block or nothing else can be done; otherwise a random drop. False when no move is left.
-bool playMove(GamePlayController& controller, bool verbose) {
-    std::vector<Chain> chains(controller.colorChains.begin(), controller.colorChains.end());
-    if (!chains.empty()) {
-        const Chain& chain = pick(chains);
-        std::vector<Point> cells(chain.begin(), chain.end());
-        playMerge(controller, pick(cells), verbose);
-        return true;
-    }
-    std::vector<Drop> drops = fittingDrops(controller);
-    ChainSet superChains = controller.getSuperChains();
-    if (controller.getTouchBlockCounter() > 0 && !superChains.empty()) {
-        auto largest =
-            std::max_element(superChains.begin(), superChains.end(),
-                             [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
-        if (drops.empty() || largest->size() >= static_cast<std::size_t>(kWorthyRobotChain)) {
-            playRobot(controller, *largest->begin(), verbose);
-            return true;
-        }
-    }
-    if (drops.empty()) {
-        return false;
-    }
-    playDrop(controller, pick(drops), verbose);
-    return true;
-}
-
-// How promising the board is after a drop: cells in colour chains count most, then the number
-// of places where the tray's shapes still fit.
-int dropValue(const GamePlayController& controller) {
-    int value = 0;
-    for (const Chain& chain : controller.getAllChainsByTypeOnBoard(false, 3)) {
-        value += 10 * static_cast<int>(chain.size());
-    }
-    return value + static_cast<int>(fittingDrops(controller).size());
-}
-
-Drop bestDrop(GamePlayController& controller, const std::vector<Drop>& drops) {
-    std::vector<int> colors = controller.boardColors;
-    std::vector<bool> flags = controller.superFlags;
-    std::vector<ShapeModel> tray = controller.getReleasedShapes();
-    Drop best = drops.front();
-    int bestValue = -1;
-    for (const Drop& drop : drops) {
-        controller.updateBoardDataAfterShapePlaced(tray[drop.slot], drop.cell);
-        int value = dropValue(controller);
-        controller.boardColors = colors;
-        controller.superFlags = flags;
-        if (value > bestValue) {
-            best = drop;
-            bestValue = value;
-        }
-    }
-    return best;
-}
-
-// The cell of the chain where the new super block joins the longest super chain.
-Point bestMergeCell(GamePlayController& controller, const Chain& chain) {
-    std::vector<int> colors = controller.boardColors;
-    std::vector<bool> flags = controller.superFlags;
-    ShapeModel one{1, 1, {BlockModel{1, false, false, 0}}};
-    Point best = *chain.begin();
-    std::size_t bestSize = 0;
-    for (Point cell : chain) {
-        ChainSet copy{chain};
-        ChainSet none;
-        controller.updateBoardDataAfterTapOnBlockPos(cell, copy, none);
-        ChainSet joined = controller.getSuperChains(one, cell);
-        std::size_t size = joined.empty() ? 0 : joined.begin()->size();
-        controller.boardColors = colors;
-        controller.superFlags = flags;
-        if (size > bestSize) {
-            best = cell;
-            bestSize = size;
-        }
-    }
-    return best;
-}
-
-constexpr std::size_t kGreedyRobotChain = 25;
-
-bool playGreedyMove(GamePlayController& controller, bool verbose) {
-    if (!controller.colorChains.empty()) {
-        auto longest =
-            std::max_element(controller.colorChains.begin(), controller.colorChains.end(),
-                             [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
-        Chain chain = *longest;
-        playMerge(controller, bestMergeCell(controller, chain), verbose);
-        return true;
-    }
-    std::vector<Drop> drops = fittingDrops(controller);
-    ChainSet superChains = controller.getSuperChains();
-    if (controller.getTouchBlockCounter() > 0 && !superChains.empty()) {
-        auto largest =
-            std::max_element(superChains.begin(), superChains.end(),
-                             [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
-        if (drops.empty() || largest->size() >= kGreedyRobotChain) {
-            playRobot(controller, *largest->begin(), verbose);
-            return true;
-        }
-    }
-    if (drops.empty()) {
-        return false;
-    }
-    playDrop(controller, bestDrop(controller, drops), verbose);
-    return true;
-}
-
-GameResult playGame(Player player, bool verbose) {
+GameResult playGame(MovePlanner::Strategy strategy, bool verbose) {
     GamePlayController::swipeGameProgress();
     engine::RefPtr<GamePlayController> controller(GamePlayController::create());
-    auto move = player == Player::Random ? playMove : playGreedyMove;
-    for (int count = 0; count < kMoveLimit && move(*controller, verbose); ++count) {
-        controller->storeGameProgress();
-        if (gameOver(*controller)) {
+    const MovePlanner planner(strategy);
+    for (int count = 0; count < kMoveLimit; ++count) {
+        const PlannedMove move = planner.nextMove(*controller);
+        if (move.kind == PlannedMove::Kind::None) {
+            break;
+        }
+        const RulesMoves::Outcome outcome = RulesMoves::play(*controller, move);
+        if (verbose) {
+            printMove(*controller, outcome);
+        }
+        if (RulesMoves::isGameOver(*controller)) {
             break;
         }
     }
-    AppController* record = AppController::getInstance();
-    record->gameOvered();
-    record->storeScore(controller->getScore(), controller->getStepCounter());
-    GamePlayController::swipeGameProgress();
+    RulesMoves::finishGame(*controller);
     GameResult result{controller->getScore(), controller->getStepCounter(),
                       controller->getReleasedRobots()};
     engine::AutoreleasePool::shared().drain();
