@@ -73,6 +73,9 @@ class RenderedViewsTest : public ::testing::Test {
         harness->useRenderer(&window->renderer());
         engine::SettingsStore::openSharedAt(dataDir.path());
         engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
+        if (!std::filesystem::is_directory(engine::Files::shared().assetRoot() + "/res")) {
+            GTEST_SKIP() << "the pictures have not been built (target quorvel_assets)";
+        }
         for (const char* atlas : {"block-0001.plist", "game_play-0001.plist", "robots-0001.plist",
                                   "gear_extension-0001.plist"}) {
             ASSERT_TRUE(engine::SpriteFrameCache::shared().addFramesFromFile(atlas)) << atlas;
