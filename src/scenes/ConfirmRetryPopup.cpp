@@ -36,6 +36,7 @@ bool ConfirmRetryPopup::init() {
     if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
+    backdrop_.takeFrom(*this);
     engine::SpriteFrameCache::shared().addFramesFromFile("retry_confirm_popup-0001.plist");
     constructUI();
     return true;
@@ -120,4 +121,9 @@ void ConfirmRetryPopup::btnNotAgreePressed(engine::Button*, engine::TouchEventTy
     }
     closing_ = true;
     runAction(hideAction());
+}
+
+void ConfirmRetryPopup::draw(engine::RenderQueue& queue, const engine::Transform& toScene,
+                             engine::Color color) {
+    CommonPopupLayer::draw(queue, toScene, backdrop_.drawColor(color));
 }

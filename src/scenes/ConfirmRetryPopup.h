@@ -2,6 +2,7 @@
 
 #include "app/CommonPopupLayer.h"
 #include "engine/ui/Button.h"
+#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class IntervalAction;
@@ -40,6 +41,8 @@ class ConfirmRetryPopup : public CommonPopupLayer {
     engine::Button* cancelButton() const { return cancelButton_; }
 
   protected:
+    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
+              engine::Color color) override;
     ConfirmRetryPopup() = default;
     bool init();
     void constructUI();
@@ -49,4 +52,5 @@ class ConfirmRetryPopup : public CommonPopupLayer {
     engine::Button* okButton_ = nullptr;
     engine::Button* cancelButton_ = nullptr;
     bool closing_ = false;
+    LayerBackdrop backdrop_;
 };

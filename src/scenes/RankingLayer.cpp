@@ -50,6 +50,7 @@ bool RankingLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
+    backdrop_.takeFrom(*this);
     engine::SpriteFrameCache::shared().addFramesFromFile("ranking-0001.plist");
     TouchSwallower::install(this);
     return true;
@@ -170,4 +171,9 @@ void RankingLayer::startNextGame() {
     removeFromParent();
     SoundController::getInstance()->changeBgMusic();
     AdsController::getInstance()->requestShowAdmobAd("gameover", true, nullptr);
+}
+
+void RankingLayer::draw(engine::RenderQueue& queue, const engine::Transform& toScene,
+                        engine::Color color) {
+    BaseLayer::draw(queue, toScene, backdrop_.drawColor(color));
 }

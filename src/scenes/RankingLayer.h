@@ -2,6 +2,7 @@
 
 #include "app/BaseLayer.h"
 #include "engine/ui/Button.h"
+#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class ListView;
@@ -35,6 +36,8 @@ class RankingLayer : public BaseLayer {
     engine::ListView* listView() const { return listView_; }
 
   protected:
+    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
+              engine::Color color) override;
     RankingLayer() = default;
     bool init() override;
 
@@ -46,4 +49,5 @@ class RankingLayer : public BaseLayer {
     engine::Sprite* background_ = nullptr;
     engine::Button* vButton_ = nullptr;
     engine::ListView* listView_ = nullptr;
+    LayerBackdrop backdrop_;
 };

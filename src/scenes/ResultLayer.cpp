@@ -6,7 +6,6 @@
 
 #include "app/AppController.h"
 #include "app/Subroutine.h"
-#include "app/Utils.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/BoundAction.h"
 #include "engine/actions/CallFunction.h"
@@ -170,8 +169,9 @@ void ResultLayer::constructRobotCell(std::size_t index, float contentHeight, eng
     const auto [type, id] = robots_[index];
     const auto column = static_cast<float>(index % 3);
     const auto row = static_cast<float>(index / 3);
-    engine::Sprite* box =
-        Utils::createBatchedLayerColor(engine::Color(0, 0, 0, 0), cell.width, cell.height);
+    // A clear cell: a plain node, since a clear rectangle's opacity would hide what it holds.
+    engine::Node* box = engine::Node::create();
+    box->setContentSize(cell);
     box->setPosition((cell.width + kCellGap) * column + kCellGap,
                      (contentHeight - kCellGap) - (cell.height + kCellGap) * (row + 1));
     scrollView_->container()->addChild(box);

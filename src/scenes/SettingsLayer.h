@@ -2,6 +2,7 @@
 
 #include "app/BaseLayer.h"
 #include "engine/ui/Button.h"
+#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class Sprite;
@@ -46,6 +47,8 @@ class SettingsLayer : public BaseLayer {
     engine::Button* soundButton() const { return soundButton_; }
 
   protected:
+    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
+              engine::Color color) override;
     SettingsLayer() = default;
     bool init() override;
 
@@ -61,4 +64,5 @@ class SettingsLayer : public BaseLayer {
     engine::Sprite* dim_ = nullptr;
     engine::Sprite* panel_ = nullptr;
     engine::Button* soundButton_ = nullptr;
+    LayerBackdrop backdrop_;
 };

@@ -45,6 +45,7 @@ class OverlayTest : public ::testing::Test {
         engine::SettingsStore::openSharedAt(dataDir.path());
         engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
         resetRecord();
+        AppController::getInstance()->parseRobotsInfo();
         PersistentStoreHelper::storeBool("key_first_launch", false);
         PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
         Utils::seedRandom(20261223);
@@ -173,16 +174,18 @@ class OverlayTest : public ::testing::Test {
         }
     }
 
-    // The shown button whose normal picture is `picture`, under `root`; nullptr when none.
+    // The front-most shown button whose normal picture is `picture`, under `root` (the one a
+    // finger on it would press); nullptr when none.
     static engine::Button* buttonNamed(const engine::Node* root, const std::string& picture) {
         const std::string mark = "button=\"" + picture + "\"";
+        engine::Button* found = nullptr;
         for (engine::Button* button : engine::Harness::findAll<engine::Button>(root)) {
             if (button->description().find(mark) != std::string::npos &&
                 button->isVisibleOnStage()) {
-                return button;
+                found = button;
             }
         }
-        return nullptr;
+        return found;
     }
 
     engine::Button* buttonNamed(const std::string& picture) const {
