@@ -24,9 +24,13 @@ SoundController* SoundController::getInstance() {
     return instance;
 }
 
-SoundController::SoundController() { readSwitch(); }
+SoundController::SoundController() {
+    readSwitch();
+}
 
-engine::AudioEngine& SoundController::audio() { return engine::Runtime::shared().audio(); }
+engine::AudioEngine& SoundController::audio() {
+    return engine::Runtime::shared().audio();
+}
 
 void SoundController::readSwitch() {
     soundEnabled_ = PersistentStoreHelper::getBool(kSoundEnabledKey, true);
