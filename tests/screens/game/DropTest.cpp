@@ -166,3 +166,23 @@ TEST_F(DropTest, SecondFingerWhileAShapeIsHeldIsNotTaken) {
     EXPECT_NE(screen->blockAt(Point(1, 4)), nullptr);
     EXPECT_EQ(rules().getScore(), 3);
 }
+
+TEST_F(DropTest, NextStartShowsTheGameAsItWasLeftMidAnimation) {
+    start();
+    dropSlotAt(0, Point(1, 4));
+    const std::vector<ShapeModel> tray = rules().getReleasedShapes();
+    // Quit at once, before the answer has run: the move is stored all the same.
+    screen->removeFromParent();
+    screen.reset();
+    harness.advance(0.1);
+    start();
+    EXPECT_EQ(rules().getScore(), 3);
+    EXPECT_EQ(rules().getStepCounter(), 1);
+    EXPECT_EQ(text(screen->scoreLabel()), "3");
+    for (Point cell : {Point(1, 2), Point(1, 3), Point(1, 4), Point(1, 5)}) {
+        EXPECT_NE(screen->blockAt(cell), nullptr);
+    }
+    for (int slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(colours(screen->trayShape(slot)->getModel()), colours(tray[slot]));
+    }
+}
