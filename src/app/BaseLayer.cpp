@@ -1,6 +1,5 @@
 #include "app/BaseLayer.h"
 
-#include "app/BackdropVisit.h"
 #include "app/VisibleRect.h"
 
 bool BaseLayer::init() {
@@ -23,12 +22,4 @@ void BaseLayer::onEnter() {
 
 void BaseLayer::onExit() {
     ColorLayer::onExit();
-}
-
-void BaseLayer::visit(engine::RenderQueue& queue, const engine::Transform& parentToScene,
-                      engine::Color parentColor) {
-    visitAsBackdrop(*this, queue, parentToScene, parentColor,
-                    [&](const engine::Transform& toScene, engine::Color color) {
-                        draw(queue, toScene, color);
-                    });
 }

@@ -14,9 +14,6 @@ class BaseLayer : public engine::ColorLayer {
 
     void onEnter() override;
     void onExit() override;
-    // The layer's colour is a backdrop: it does not tint or fade the children.
-    void visit(engine::RenderQueue& queue, const engine::Transform& parentToScene,
-               engine::Color parentColor) override;
 
   protected:
     BaseLayer() = default;

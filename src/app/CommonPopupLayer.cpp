@@ -1,6 +1,5 @@
 #include "app/CommonPopupLayer.h"
 
-#include "app/BackdropVisit.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/runtime/Runtime.h"
@@ -30,11 +29,3 @@ bool CommonPopupLayer::onTouchBegan(const engine::Touch&) {
 }
 
 void CommonPopupLayer::onTouchEnded(const engine::Touch&) {}
-
-void CommonPopupLayer::visit(engine::RenderQueue& queue, const engine::Transform& parentToScene,
-                             engine::Color parentColor) {
-    visitAsBackdrop(*this, queue, parentToScene, parentColor,
-                    [&](const engine::Transform& toScene, engine::Color color) {
-                        draw(queue, toScene, color);
-                    });
-}

@@ -15,9 +15,6 @@ class CommonPopupLayer : public engine::ColorLayer {
 
     void onEnter() override;
     void onExit() override;
-    // The layer's colour is a backdrop: it does not tint or fade the children.
-    void visit(engine::RenderQueue& queue, const engine::Transform& parentToScene,
-               engine::Color parentColor) override;
 
     // Claims the touch.
     virtual bool onTouchBegan(const engine::Touch& touch);

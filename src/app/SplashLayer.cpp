@@ -39,6 +39,8 @@ bool SplashLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
+    setColor(engine::Color(255, 255, 255, 255));
+    setOpacity(255);
     auto* listener = engine::TouchListener::create();
     listener->setSwallowTouches(true);
     listener->began = [](const engine::Touch&) { return true; };
@@ -46,6 +48,8 @@ bool SplashLayer::init() {
     engine::SpriteFrameCache::shared().addFramesFromFile("splash-0001.plist");
     return true;
 }
+
+void SplashLayer::draw(engine::RenderQueue&, const engine::Transform&, engine::Color) {}
 
 void SplashLayer::onEnter() {
     BaseLayer::onEnter();
