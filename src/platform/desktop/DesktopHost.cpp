@@ -49,11 +49,11 @@ void DesktopHost::install(HostCalls::Registry& registry) {
 }
 
 void DesktopHost::post(const HostCalls::Arguments& arguments) {
-    const auto& message = std::get<std::string>(arguments[0]);
+    const auto* message = std::get_if<std::string>(&arguments[0]);
     const auto* picture = std::get_if<std::string>(&arguments[1]);
     // A post that could not be written is reported as not posted, like a share sheet the user
     // closed.
-    TwitterHelper::shareDidFinish(writePost(message, picture));
+    TwitterHelper::shareDidFinish(writePost(message ? *message : std::string(), picture));
 }
 
 bool DesktopHost::writePost(const std::string& message, const std::string* picturePath) {

@@ -6,8 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "engine/input/EventDispatcher.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/testing/Harness.h"
 #include "platform/HostClasses.h"
+#include "platform/TwitterHelper.h"
 #include "platform/desktop/DesktopHost.h"
 
 namespace {
@@ -84,6 +88,31 @@ TEST_F(DesktopHostTest, PostsAreWrittenWithTheirPictureAndNeverOverwritten) {
     EXPECT_EQ(readFile(texts[1]), "second");
     EXPECT_EQ(readFile(pictures[0]), "PNGDATA");
     EXPECT_EQ(pictures[0].stem(), texts[0].stem());
+}
+
+TEST_F(DesktopHostTest, ShareFlowWritesThePostAndReportsAtTheNextFrame) {
+    engine::Harness harness;
+    std::vector<std::string> statuses;
+    engine::Runtime::shared().eventDispatcher().addCustomListener(
+        TwitterHelper::kStatusEvent,
+        [&](engine::CustomEvent& event) {
+            statuses.push_back(*static_cast<std::string*>(event.data));
+        },
+        0);
+    auto host = makeHost();
+    auto registry = std::make_shared<HostCalls::Registry>();
+    host.install(*registry);
+    HostCalls::setBackend(registry);
+
+    TwitterHelper::getInstance()->tweet({{"message", "posted text"}});
+    const std::string missing = (directory_ / "gone.png").string();
+    TwitterHelper::getInstance()->tweet({{"message", "with a lost picture"}, {"img", missing}});
+    HostCalls::callStaticVoid(HostClasses::kActivity, HostClasses::kPostTwitter,
+                              HostClasses::kPostTwitterSignature, {nullptr, nullptr});
+    EXPECT_TRUE(statuses.empty());
+    harness.step();
+    EXPECT_EQ(statuses, (std::vector<std::string>{"tweet_successful", "tweet_cancelled",
+                                                  "tweet_successful"}));
 }
 
 TEST_F(DesktopHostTest, MissingPictureFailsThePost) {
