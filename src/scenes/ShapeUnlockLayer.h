@@ -7,9 +7,8 @@
 #include "engine/ui/Button.h"
 
 namespace engine {
-class Label;
 class Sprite;
-}  // namespace engine
+}
 
 // The centre-part screen: the sixteen (colour, centre part) pairs on two pages, each shown as a
 // block of that colour with that part. Pressing an unlocked item chooses the part for its colour

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "app/VisibleRect.h"
@@ -272,7 +273,7 @@ TEST_F(RankingScreenTest, EmptyRankingStillShowsHeaderAndV) {
     EXPECT_NE(harness.printTree().find("ranking_header.png"), std::string::npos);
 }
 
-TEST_F(RankingScreenTest, FifteenRowsScrollUnderTheFinger) {
+TEST_F(RankingScreenTest, FifteenRowsScrollUnderTheFingerAndTheWheel) {
     for (int i = 0; i < 15; ++i) {
         AppController::getInstance()->storeScore(1000 - i, i);
     }
@@ -283,7 +284,11 @@ TEST_F(RankingScreenTest, FifteenRowsScrollUnderTheFinger) {
     const engine::Point inside = worldCentre(list);
     harness.drag(inside, inside + engine::Point(0, 300), 10, 0.3);
     harness.advance(2.0);
-    EXPECT_GT(list->scrolledDistance(), 0.0f);
+    const float dragged = list->scrolledDistance();
+    EXPECT_GT(dragged, 0.0f);
+    harness.wheel(inside, -1);
+    EXPECT_FLOAT_EQ(list->scrolledDistance(),
+                    std::max(0.0f, dragged - engine::ScrollView::kWheelStep));
     // A drag is no tap: the ranking is still up.
     EXPECT_EQ(count<RankingLayer>(), 1);
 }

@@ -110,8 +110,9 @@ TEST_F(ShapeUnlockTest, ChoosingAnUnlockedPartMovesTheSelectionWithinItsColourOn
     EXPECT_EQ(events, 2);
 }
 
-TEST_F(ShapeUnlockTest, ItemsShowABlockOfTheirColourAndPartOnTwoPages) {
+TEST_F(ShapeUnlockTest, ItemsShowTheirBlockOnTwoPagesWithTheBannerHidden) {
     ShapeUnlockLayer* screen = openScreen();
+    EXPECT_EQ(ads->hidden, std::vector<std::string>{"footer"});
     for (int item = 0; item < 8; ++item) {
         std::vector<Block*> blocks = engine::Harness::findAll<Block>(screen->itemButton(item));
         ASSERT_EQ(blocks.size(), 1u);
@@ -129,6 +130,11 @@ TEST_F(ShapeUnlockTest, ItemsShowABlockOfTheirColourAndPartOnTwoPages) {
     ASSERT_NE(screen->itemButton(15), nullptr);
     EXPECT_EQ(engine::Harness::findAll<Block>(screen->itemButton(15)).front()->getModel().colorCode,
               4);
+    const std::size_t shown = ads->shown.size();
+    tapButton("btn_v.png");
+    EXPECT_EQ(count<ShapeUnlockLayer>(), 0);
+    ASSERT_EQ(ads->shown.size(), shown + 1);
+    EXPECT_EQ(ads->shown.back(), "footer");
 }
 
 TEST_F(ShapeUnlockTest, ChoiceRedrawsTheBlocksOfTheGameScreen) {
