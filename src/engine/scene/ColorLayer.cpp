@@ -9,7 +9,9 @@
 
 namespace engine {
 
-ColorLayer::ColorLayer() = default;
+ColorLayer::ColorLayer() {
+    setPassesOnColor(false);
+}
 
 ColorLayer* ColorLayer::create(Color color) {
     auto* layer = new ColorLayer();

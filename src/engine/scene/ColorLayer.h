@@ -6,7 +6,8 @@ namespace engine {
 
 // A solid rectangle of one colour, by default as large as the Runtime's visible area, with its
 // bottom-left corner at its position (anchor (0, 0)). The colour's alpha becomes the node's
-// opacity, so fades work on it as on any node.
+// opacity, so fades work on it as on any node; colour and opacity are the fill's alone and are
+// not passed on, so a transparent layer (0, 0, 0, 0) still shows its children as they are.
 class ColorLayer : public Node {
   public:
     static ColorLayer* create(Color color);

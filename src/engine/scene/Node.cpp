@@ -228,7 +228,9 @@ void Node::setOpacity(std::uint8_t opacity) {
 std::uint8_t Node::displayedOpacity() const {
     std::uint8_t result = opacity_;
     for (const Node* node = parent_; node; node = node->parent_) {
-        result = multiply(result, node->opacity_);
+        if (node->passesOnColor_) {
+            result = multiply(result, node->opacity_);
+        }
     }
     return result;
 }
@@ -240,7 +242,9 @@ void Node::setColor(Color color) {
 Color Node::displayedColor() const {
     Color result = color_;
     for (const Node* node = parent_; node; node = node->parent_) {
-        result = multiply(result, node->color_);
+        if (node->passesOnColor_) {
+            result = multiply(result, node->color_);
+        }
     }
     return result;
 }
@@ -526,13 +530,14 @@ void Node::visit(RenderQueue& queue, const Transform& parentToScene, Color paren
     sortChildren();
     Transform toScene = nodeToParentTransform().then(parentToScene);
     Color color = multiply(Color(color_.r, color_.g, color_.b, opacity_), parentColor);
+    Color childColor = passesOnColor_ ? color : parentColor;
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
-        children_[i]->visit(queue, toScene, color);
+        children_[i]->visit(queue, toScene, childColor);
     }
     draw(queue, toScene, color);
     for (; i < children_.size(); ++i) {
-        children_[i]->visit(queue, toScene, color);
+        children_[i]->visit(queue, toScene, childColor);
     }
 }
 

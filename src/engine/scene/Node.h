@@ -34,7 +34,9 @@ class Touch;
 // reverse of that order.
 //
 // Opacity and colour cascade: a node is drawn with its opacity times every ancestor's (0..255),
-// and its colour (a tint, multiplied into its pictures) times every ancestor's.
+// and its colour (a tint, multiplied into its pictures) times every ancestor's. A node that does
+// not pass them on (a colour layer, whose colour and opacity are its fill's) keeps them to its
+// own drawing: its children are drawn as if it were not there.
 class Node : public Ref {
   public:
     static constexpr int kNoTag = -1;
@@ -100,6 +102,9 @@ class Node : public Ref {
     // Only red, green and blue are used; opacity is set apart.
     void setColor(Color color);
     Color displayedColor() const;
+    // Whether children are drawn with this node's opacity and colour multiplied in (the default).
+    bool passesOnColor() const { return passesOnColor_; }
+    void setPassesOnColor(bool passes) { passesOnColor_ = passes; }
 
     // Spaces. The parent transform maps the node's own space into its parent's; the world
     // transform into the space of the root of its tree (the scene).
@@ -203,6 +208,7 @@ class Node : public Ref {
     float rotation_ = 0.0f;
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
+    bool passesOnColor_ = true;
     Color color_;
 
     bool running_ = false;

@@ -87,27 +87,49 @@ TEST_F(DrawingTest, MissingFrameDrawsNothingAndHasNoSize) {
 }
 
 TEST_F(DrawingTest, SolidShapesCarryTheCascadedOpacityAndTint) {
-    ColorLayer* layer = ColorLayer::create(Color(0, 0, 0, 128));
-    EXPECT_EQ(layer->contentSize(), Size(750, 1334));
-    harness.scene()->addChild(layer);
+    Node* parent = Node::create();
+    parent->setOpacity(128);
+    harness.scene()->addChild(parent);
     Sprite* solid = Sprite::create();
     solid->setTextureRect(Rect(0, 0, 10, 10));
     solid->setColor(Color(255, 0, 0));
     solid->setOpacity(128);
     FilledRect* filled = FilledRect::create(Point(2, 2), Point(8, 6), Color(255, 255, 255, 191));
     EXPECT_EQ(filled->boundingBox(), Rect(2, 2, 6, 4));
-    layer->addChild(solid);
-    layer->addChild(filled);
-    // The layer's colour is its own tint, and its children's.
-    layer->setColor(Color(255, 255, 0));
+    parent->addChild(solid);
+    parent->addChild(filled);
+    // A plain node's colour is its children's tint, and its opacity is multiplied into theirs.
+    parent->setColor(Color(255, 255, 0));
     harness.step();
-    // All untextured: one batch, three quads.
+    // All untextured: one batch, two quads.
     ASSERT_EQ(renderer.batches.size(), 1u);
     const auto& v = renderer.batches[0].vertices;
-    ASSERT_EQ(v.size(), 12u);
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_EQ(v[0].color, Color(255, 0, 0, 64));
+    EXPECT_EQ(v[4].color, Color(255, 255, 0, 96));
+}
+
+TEST_F(DrawingTest, ColorLayerKeepsItsColourAndOpacityToItsOwnFill) {
+    ColorLayer* layer = ColorLayer::create(Color(0, 0, 0, 128));
+    EXPECT_EQ(layer->contentSize(), Size(750, 1334));
+    harness.scene()->addChild(layer);
+    ColorLayer* transparent = ColorLayer::create(Color(0, 0, 0, 0));
+    layer->addChild(transparent);
+    Sprite* solid = Sprite::create();
+    solid->setTextureRect(Rect(0, 0, 10, 10));
+    solid->setColor(Color(255, 0, 0));
+    transparent->addChild(solid);
+    layer->setColor(Color(255, 255, 0));
+    harness.step();
+    // The half-dark layer draws its fill; the transparent one draws nothing; the sprite inside
+    // both is drawn as if they were not there.
+    ASSERT_EQ(renderer.batches.size(), 1u);
+    const auto& v = renderer.batches[0].vertices;
+    ASSERT_EQ(v.size(), 8u);
     EXPECT_EQ(v[0].color, Color(255, 255, 0, 128));
-    EXPECT_EQ(v[4].color, Color(255, 0, 0, 64));
-    EXPECT_EQ(v[8].color, Color(255, 255, 0, 96));
+    EXPECT_EQ(v[4].color, Color(255, 0, 0, 255));
+    EXPECT_EQ(solid->displayedOpacity(), 255);
+    EXPECT_EQ(solid->displayedColor(), Color(255, 0, 0, 255));
 }
 
 TEST_F(DrawingTest, ClippingRectClipsOnlyItsChildren) {
