@@ -34,7 +34,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t stopRequested = 0;
-engine::SdlWindow* windowKeptUntilExit = nullptr;
+// volatile: an optimised build would otherwise drop the store, and the kept window would look lost.
+engine::SdlWindow* volatile windowKeptUntilExit = nullptr;
 
 void onStopSignal(int) {
     stopRequested = 1;
