@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -167,7 +168,10 @@ TEST_P(SdlRenderingTest, BatchedQuadsGoOutInOneCall) {
 }
 
 TEST_P(SdlRenderingTest, CapturesTheNextFrameToPng) {
-    fs::path file = fs::path(::testing::TempDir()) / "capture-test.png";
+    // Each renderer's case runs in its own process, possibly at the same time: one file each.
+    fs::path file = fs::path(::testing::TempDir()) /
+                    ("capture-test-" + std::to_string(static_cast<int>(GetParam())) + "-" +
+                     std::to_string(::getpid()) + ".png");
     fs::remove(file);
     int calls = 0;
     bool succeeded = false;
@@ -201,6 +205,7 @@ TEST_P(SdlRenderingTest, CapturesTheNextFrameToPng) {
     startFrame();
     window->renderer().endFrame();
     EXPECT_FALSE(succeeded) << "an unwritable path fails";
+    fs::remove(file);
 }
 
 std::string japaneseFont() {
