@@ -1,0 +1,114 @@
+#include "KillRun.h"
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "ChildProcess.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lines the sanitizers and the C++ runtime print when something went wrong in the program.
+const char* const kFailureMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                     "runtime error:", "terminate called", "Assertion"};
+
+}  // namespace
+
+KillRun::KillRun(KillRunOptions options) : options_(std::move(options)), random_(options_.random) {}
+
+int KillRun::run() {
+    int problems = 0;
+    SeedTally total;
+    for (const std::uint32_t seed : options_.seeds) {
+        problems += runSeed(seed, total);
+    }
+    std::printf("kill test: %d kills over %zu seeds, %d mid-game, %zu moves logged, %d problems\n",
+                total.kills, options_.seeds.size(), total.midGame, total.moves, problems);
+    return problems;
+}
+
+int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
+    const fs::path base = fs::path(options_.root) / ("seed-" + std::to_string(seed));
+    const fs::path data = base / "data";
+    std::error_code error;
+    fs::remove_all(base, error);
+    fs::create_directories(data, error);
+
+    std::uniform_int_distribution<int> delay(options_.minMilliseconds, options_.maxMilliseconds);
+    std::vector<StoredGame> logged;
+    std::optional<StoredState> previous;
+    int problems = 0;
+    for (int kill = 0; kill < options_.killsPerSeed; ++kill) {
+        const std::string log = (base / ("moves-" + std::to_string(kill) + ".log")).string();
+        const std::string output = (base / ("output-" + std::to_string(kill) + ".txt")).string();
+        std::vector<std::string> arguments = {options_.program,
+                                              "--headless",
+                                              "--autoplay",
+                                              "--seed",
+                                              std::to_string(seed + 7919u * kill),
+                                              "--data-dir",
+                                              data.string(),
+                                              "--move-log",
+                                              log};
+        if (!options_.assets.empty()) {
+            arguments.insert(arguments.end(), {"--assets", options_.assets});
+        }
+        auto child = ChildProcess::start(arguments, output);
+        if (!child) {
+            std::printf("seed %u: cannot start %s\n", seed, options_.program.c_str());
+            return problems + 1;
+        }
+        const int waited = delay(random_);
+        std::this_thread::sleep_for(std::chrono::milliseconds(waited));
+        const bool ranUntilKilled = child->running();
+        child->kill(SIGKILL);
+        const auto exit = child->wait();
+
+        const auto moves = MoveLog::read(log);
+        logged.insert(logged.end(), moves.begin(), moves.end());
+        const StoredState state = StoredState::read(data.string(), (base / "check").string());
+        auto found = StoredStateCheck::problems(state, logged, previous ? &*previous : nullptr);
+        if (!ranUntilKilled) {
+            found.push_back("the program ended by itself (status " + std::to_string(exit.code) +
+                            ", signal " + std::to_string(exit.signal) + ")");
+        }
+        for (auto& problem : outputProblems(output)) {
+            found.push_back(std::move(problem));
+        }
+        const bool midGame = state.board.has_value();
+        std::printf("seed %u kill %d after %d ms: %zu moves logged, %s: %s\n", seed, kill, waited,
+                    moves.size(), midGame ? "game saved" : "no saved game",
+                    found.empty() ? "ok" : "PROBLEM");
+        for (const auto& problem : found) {
+            std::printf("    %s\n", problem.c_str());
+        }
+        std::fflush(stdout);
+        problems += static_cast<int>(found.size());
+        tally.kills += 1;
+        tally.midGame += midGame ? 1 : 0;
+        tally.moves += moves.size();
+        previous = state;
+    }
+    return problems;
+}
+
+std::vector<std::string> KillRun::outputProblems(const std::string& outputFile) const {
+    std::ifstream file(outputFile);
+    std::vector<std::string> problems;
+    for (std::string line; std::getline(file, line);) {
+        for (const char* mark : kFailureMarks) {
+            if (line.find(mark) != std::string::npos) {
+                problems.push_back("the program reported: " + line);
+                break;
+            }
+        }
+    }
+    return problems;
+}
