@@ -5,6 +5,7 @@
 #include "app/Utils.h"
 #include "engine/platform/Files.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/text/TextRenderer.h"
 #include "platform/AdManager.h"
 #include "platform/AdsController.h"
 
@@ -27,6 +28,8 @@ bool GameApp::launchFinished() {
                              designPolicyFor(view.frameSize(), Utils::getScreenScale()));
 
     engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
+    // Texts share page textures, so a screen's labels draw in a few batches instead of one each.
+    engine::TextRenderer::shared().setPacking(true);
     runtime.runWithScene(SplashLayer::createScene());
 
     AppController::getInstance()->init();
