@@ -15,6 +15,7 @@ void LayerBackdrop::takeFrom(engine::ColorLayer& layer) {
     color_ = engine::Color(tint.r, tint.g, tint.b, layer.opacity());
     layer.setColor(engine::Color(255, 255, 255, 255));
     layer.setOpacity(255);
+    layer.setPassesOnColor(true);
 }
 
 engine::Color LayerBackdrop::drawColor(engine::Color cascaded) const {

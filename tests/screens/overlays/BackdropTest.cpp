@@ -1,5 +1,6 @@
 #include <functional>
 
+#include "engine/actions/FadeIn.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Vertex.h"
 #include "engine/scene/Sprite.h"
@@ -84,6 +85,31 @@ TEST_F(BackdropTest, ScreensDrawTheirVeilButLeaveTheirPicturesUntouched) {
         }
         screen->removeFromParent();
         harness.step();
+    }
+    harness.useRenderer(&harness.nullRenderer());
+}
+
+TEST_F(BackdropTest, FadeOnAClearScreenReachesEverythingItHolds) {
+    AppController::getInstance()->storeScore(500, 20);
+    ColourRecorder recorder;
+    harness.useRenderer(&recorder);
+    RankingLayer* ranking = RankingLayer::create();
+    ranking->setOpacity(0);
+    harness.scene()->addChild(ranking);
+    ranking->runAction(engine::FadeIn::create(1.0f));
+    harness.advance(0.5);
+    recorder.pictures.clear();
+    harness.step();
+    ASSERT_FALSE(recorder.pictures.empty());
+    for (engine::Color colour : recorder.pictures) {
+        EXPECT_GT(colour.a, 100);
+        EXPECT_LT(colour.a, 180);
+    }
+    harness.advance(1.0);
+    recorder.pictures.clear();
+    harness.step();
+    for (engine::Color colour : recorder.pictures) {
+        EXPECT_EQ(colour.a, 255);
     }
     harness.useRenderer(&harness.nullRenderer());
 }
