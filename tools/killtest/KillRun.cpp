@@ -10,16 +10,9 @@
 #include <thread>
 
 #include "ChildProcess.h"
+#include "FailureReports.h"
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// Lines the sanitizers and the C++ runtime print when something went wrong in the program.
-const char* const kFailureMarks[] = {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
-                                     "runtime error:", "terminate called", "Assertion"};
-
-}  // namespace
 
 KillRun::KillRun(KillRunOptions options) : options_(std::move(options)), random_(options_.random) {}
 
@@ -101,14 +94,11 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
 
 std::vector<std::string> KillRun::outputProblems(const std::string& outputFile) const {
     std::ifstream file(outputFile);
+    const std::string output((std::istreambuf_iterator<char>(file)),
+                             std::istreambuf_iterator<char>());
     std::vector<std::string> problems;
-    for (std::string line; std::getline(file, line);) {
-        for (const char* mark : kFailureMarks) {
-            if (line.find(mark) != std::string::npos) {
-                problems.push_back("the program reported: " + line);
-                break;
-            }
-        }
+    for (const std::string& report : failureReportsIn(output)) {
+        problems.push_back("the program reported: " + report);
     }
     return problems;
 }

@@ -44,6 +44,23 @@ bool exists(const std::string& path) {
     return fs::exists(path, error);
 }
 
+// A sound file with tables but no "settings" table is not ours: the journal of another database
+// left beside ours is replayed over it like this. Adding our table to it would lose the values
+// the file held before the journal; moving it aside keeps them.
+bool holdsOnlyForeignTables(sqlite3* db) {
+    sqlite3_stmt* tables = nullptr;
+    bool foreign = false;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT count(*), count(*) FILTER (WHERE name = 'settings') "
+                           "FROM sqlite_schema WHERE type = 'table'",
+                           -1, &tables, nullptr) == SQLITE_OK &&
+        sqlite3_step(tables) == SQLITE_ROW) {
+        foreign = sqlite3_column_int(tables, 0) > 0 && sqlite3_column_int(tables, 1) == 0;
+    }
+    sqlite3_finalize(tables);
+    return foreign;
+}
+
 }  // namespace
 
 SettingsStore::Batch::Batch(SettingsStore& store) : store_(store) {
@@ -128,7 +145,7 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file) {
     if (code != SQLITE_OK) {
         return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
     }
-    if (!sound) {
+    if (!sound || holdsOnlyForeignTables(db_)) {
         return OpenResult::Damaged;
     }
 

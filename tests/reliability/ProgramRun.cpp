@@ -1,0 +1,19 @@
+#include "ProgramRun.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+ProgramRun ProgramRun::of(const std::vector<std::string>& arguments,
+                          const std::string& outputFile) {
+    std::filesystem::remove(outputFile);
+    std::vector<std::string> command{QUORVEL_PROGRAM};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    ProgramRun run;
+    if (auto child = ChildProcess::start(command, outputFile)) {
+        run.exit = child->wait();
+    }
+    std::ifstream file(outputFile);
+    run.output.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return run;
+}

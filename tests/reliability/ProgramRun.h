@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "ChildProcess.h"
+
+// One run of the quorvel program to its end, with everything it printed.
+struct ProgramRun {
+    ChildProcess::Exit exit;
+    std::string output;
+
+    // Runs the program with `arguments`; `outputFile` keeps what it printed.
+    static ProgramRun of(const std::vector<std::string>& arguments, const std::string& outputFile);
+};
