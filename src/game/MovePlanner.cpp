@@ -252,7 +252,7 @@ const std::vector<ShapeKind>& shapeKinds() {
 double boardValue(const Sketch& sketch, const std::vector<const ShapeModel*>& tray, int torches) {
     double value = 0;
     const SuperMap supers = superMapOf(sketch);
-    value += 30.0 * supers.largest - 20.0 * (supers.total - supers.largest);
+    value += 50.0 * supers.largest - 10.0 * (supers.total - supers.largest);
 
     int empties = 0;
     int isolatedEmpties = 0;
@@ -275,17 +275,7 @@ double boardValue(const Sketch& sketch, const std::vector<const ShapeModel*>& tr
             dead += (open == 0 && same == 0) ? 1 : 0;
         }
     }
-    value += 2.0 * empties - 5.0 * isolatedEmpties + 2.0 * pairs - 6.0 * dead;
-
-    std::array<bool, kCells> seen{};
-    int regions = 0;
-    for (int i = 0; i < kCells; ++i) {
-        if (!seen[i] && sketch.empty(i)) {
-            flood(i, seen, [&](int cell) { return sketch.empty(cell); });
-            ++regions;
-        }
-    }
-    value -= 6.0 * std::max(0, regions - 1);
+    value += 2.0 * empties - 5.0 * isolatedEmpties + 5.0 * pairs - 12.0 * dead;
 
     for (const ShapeKind& kind : shapeKinds()) {
         const int count = placements(sketch, kind.shape);

@@ -15,10 +15,11 @@
 // Random: any waiting merge, else a robot when the largest super chain has 10 blocks or nothing
 // fits, else a random fitting drop. Draws come from `Utils`, so a seed repeats the games.
 //
-// Greedy: merges at once, at the cell that joins the largest super chain and keeps the open
-// space in one piece; picks the drop whose board (after the merges it starts) best keeps room
-// for every kind of shape, grows chains and keeps super blocks together; builds a robot only
-// when nothing else can be done, so super chains grow as large as the board allows.
+// Greedy: merges at once, at the cell that best joins the largest super chain; tries every drop
+// in every colour order the shape can be cycled to (cycling costs no day) and picks the one
+// whose board, after the merges it starts, best keeps room for every kind of shape, pairs
+// blocks of one colour, leaves no dead blocks and keeps the super blocks in one chain; builds a
+// robot only when nothing else can be done, so super chains grow as large as the board allows.
 class MovePlanner {
   public:
     enum class Strategy { Random, Greedy };
