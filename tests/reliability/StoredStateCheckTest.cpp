@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "MoveLog.h"
+#include "MoveLogReader.h"
 #include "StoredStateCheck.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/SavedGame.h"
@@ -198,7 +198,7 @@ TEST(MoveLogTest, ReadsTheFourEscapedValuesOfALine) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        EXPECT_EQ(MoveLog::parseLine(row.line), row.expected);
+        EXPECT_EQ(MoveLogReader::parseLine(row.line), row.expected);
     }
 }
 
@@ -210,7 +210,7 @@ TEST(MoveLogTest, ALineCutShortByTheKillIsNoMove) {
             << "e\tf\tg\th\n"
             << "i\tj\tk";
     }
-    const auto moves = MoveLog::read(file.string());
+    const auto moves = MoveLogReader::read(file.string());
     fs::remove(file);
     ASSERT_EQ(moves.size(), 2u);
     EXPECT_EQ(moves[1].board, "e");

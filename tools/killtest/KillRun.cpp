@@ -64,7 +64,7 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
         child->kill(SIGKILL);
         const auto exit = child->wait();
 
-        const auto moves = MoveLog::read(log);
+        const auto moves = MoveLogReader::read(log);
         logged.insert(logged.end(), moves.begin(), moves.end());
         const StoredState state = StoredState::read(data.string(), (base / "check").string());
         auto found = StoredStateCheck::problems(state, logged, previous ? &*previous : nullptr);

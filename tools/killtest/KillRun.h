@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MoveLog.h"
+#include "MoveLogReader.h"
 #include "StoredStateCheck.h"
 
 // The kill test itself. For every seed it plays in a data directory of its own: starts the

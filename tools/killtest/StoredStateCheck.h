@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "MoveLog.h"
+#include "MoveLogReader.h"
 
 // What a stopped program left in its data directory, read straight from "settings.db" (a copy
 // of it with its journal, so that the program's own next start still finds the journal to

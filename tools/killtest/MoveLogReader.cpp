@@ -1,9 +1,9 @@
-#include "MoveLog.h"
+#include "MoveLogReader.h"
 
 #include <fstream>
 #include <iterator>
 
-std::vector<StoredGame> MoveLog::read(const std::string& path) {
+std::vector<StoredGame> MoveLogReader::read(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
@@ -18,7 +18,7 @@ std::vector<StoredGame> MoveLog::read(const std::string& path) {
     return moves;
 }
 
-std::optional<StoredGame> MoveLog::parseLine(std::string_view line) {
+std::optional<StoredGame> MoveLogReader::parseLine(std::string_view line) {
     std::array<std::string, 4> fields;
     std::size_t start = 0;
     for (std::size_t index = 0; index < fields.size(); ++index) {
@@ -37,7 +37,7 @@ std::optional<StoredGame> MoveLog::parseLine(std::string_view line) {
     return StoredGame{fields[0], {fields[1], fields[2], fields[3]}};
 }
 
-std::optional<std::string> MoveLog::unescape(std::string_view text) {
+std::optional<std::string> MoveLogReader::unescape(std::string_view text) {
     std::string plain;
     plain.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {

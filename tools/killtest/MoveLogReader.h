@@ -17,7 +17,7 @@ struct StoredGame {
 // The program's move log (--move-log): one line per stored move, the four values as stored with
 // "\n" written as "\\n" and "\\" as "\\\\", separated by tabs. A line the program did not finish
 // (it was killed while writing) has no line feed yet and is not a move.
-class MoveLog {
+class MoveLogReader {
   public:
     static std::vector<StoredGame> read(const std::string& path);
     // Empty when the line does not hold exactly four fields or has a bad escape.
