@@ -155,7 +155,7 @@ std::vector<double> BalanceReport::days() const {
 
 bool BalanceReport::writeScoreChart(const std::string& path) const {
     const std::vector<double> values = scores();
-    const Histogram histogram = histogramOf(values, 30);
+    const Histogram histogram = histogramOf(values, 40);
     BarChart chart("Score at game over", "score", "games");
     chart.setHistogram(edgeLabels(histogram), histogram.counts);
     markQuartiles(chart, values, histogram.width);
@@ -167,7 +167,7 @@ bool BalanceReport::writeScoreChart(const std::string& path) const {
 
 bool BalanceReport::writeDaysChart(const std::string& path) const {
     const std::vector<double> values = days();
-    const Histogram histogram = histogramOf(values, 30);
+    const Histogram histogram = histogramOf(values, 40);
     BarChart chart("Game length", "days (moves) until game over", "games");
     chart.setHistogram(edgeLabels(histogram), histogram.counts);
     markQuartiles(chart, values, histogram.width);

@@ -173,18 +173,23 @@ bool BarChart::writePng(const std::string& path, int width, int height) const {
     cairo_line_to(cr, kLeft + plotWidth, bottom);
     cairo_stroke(cr);
 
+    // Marker labels take the first of two rows where they clear the label before them.
     setFont(cr, 13, true);
+    double rowEnds[2] = {-1e9, -1e9};
     for (const Marker& marker : markers_) {
         const double x = kLeft + marker.position * slot;
+        const double half = textWidth(cr, marker.label) / 2;
+        const int row = x - half > rowEnds[0] + 6 ? 0 : 1;
+        rowEnds[row] = x + half;
         setColour(cr, kMarker);
         const double dashes[] = {6, 4};
         cairo_set_dash(cr, dashes, 2, 0);
         cairo_set_line_width(cr, 2);
-        cairo_move_to(cr, x, kTop + 18);
+        cairo_move_to(cr, x, kTop + 18 + 16 * row);
         cairo_line_to(cr, x, bottom);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
-        drawText(cr, marker.label, x, kTop + 12, 0.5);
+        drawText(cr, marker.label, x, kTop + 12 + 16 * row, 0.5);
     }
 
     setColour(cr, kInk);
