@@ -75,8 +75,8 @@ struct Case {
 };
 
 TEST_F(StoredStateCheckTest, NamesEveryFaultOfOneStoredState) {
-    const std::vector<StoredGame> threeMoves = {gameWithScore(3), gameWithScore(6),
-                                                gameWithScore(9)};
+    const std::vector<StoredGame> threeMoves = {gameWithScore(30), gameWithScore(33),
+                                                gameWithScore(36)};
     StoredGame shortBoard = gameWithScore(9);
     shortBoard.board.replace(shortBoard.board.find("0_0,"), 4, "");
     StoredGame badSlot = gameWithScore(9);
@@ -89,6 +89,10 @@ TEST_F(StoredStateCheckTest, NamesEveryFaultOfOneStoredState) {
         {"between games", ranking(kRanking), threeMoves, ""},
         {"the last logged move", [&](auto& s) { storeGame(s, threeMoves[2]); }, threeMoves, ""},
         {"the move before it", [&](auto& s) { storeGame(s, threeMoves[1]); }, threeMoves, ""},
+        {"the next move, stored and not yet logged",
+         [&](auto& s) { storeGame(s, gameWithScore(39)); }, threeMoves, ""},
+        {"two moves past the log", [&](auto& s) { storeGame(s, gameWithScore(42)); }, threeMoves,
+         "none of the last two"},
         {"an older move", [&](auto& s) { storeGame(s, threeMoves[0]); }, threeMoves,
          "none of the last two"},
         {"a move never logged",

@@ -76,6 +76,11 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
             found.push_back(std::move(problem));
         }
         const bool midGame = state.board.has_value();
+        // The next run starts from what was stored, logged or not.
+        if (const auto stored = state.savedGame();
+            stored && found.empty() && (logged.empty() || logged.back() != *stored)) {
+            logged.push_back(*stored);
+        }
         std::printf("seed %u kill %d after %d ms: %zu moves logged, %s: %s\n", seed, kill, waited,
                     moves.size(), midGame ? "game saved" : "no saved game",
                     found.empty() ? "ok" : "PROBLEM");

@@ -82,6 +82,13 @@ std::vector<ScoreModel> rankingOf(const StoredState& state) {
 
 }  // namespace
 
+std::optional<StoredGame> StoredState::savedGame() const {
+    if (!board || !slots[0] || !slots[1] || !slots[2]) {
+        return std::nullopt;
+    }
+    return StoredGame{*board, {*slots[0], *slots[1], *slots[2]}};
+}
+
 StoredState StoredState::read(const std::string& dataDirectory,
                               const std::string& scratchDirectory) {
     StoredState state;
@@ -160,14 +167,31 @@ void StoredStateCheck::checkSavedGame(const StoredState& state,
                                " does not read as a shape: " + *state.slots[slot]);
         }
     }
-    const StoredGame stored{*state.board, {*state.slots[0], *state.slots[1], *state.slots[2]}};
+    const StoredGame stored = *state.savedGame();
     const std::size_t count = logged.size();
     const bool matches =
         (count >= 1 && logged[count - 1] == stored) || (count >= 2 && logged[count - 2] == stored);
-    if (!matches) {
+    if (!matches && !isUnloggedNextMove(stored, logged)) {
         problems.push_back("the saved game is none of the last two logged moves (" +
                            std::to_string(count) + " logged)");
     }
+}
+
+bool StoredStateCheck::isUnloggedNextMove(const StoredGame& stored,
+                                          const std::vector<StoredGame>& logged) {
+    const auto board = SavedGame::readBoard(stored.board, kRows, kColumns);
+    if (!board) {
+        return false;
+    }
+    if (board->stepCounter == 1) {
+        return true;
+    }
+    if (logged.empty()) {
+        return false;
+    }
+    const auto last = SavedGame::readBoard(logged.back().board, kRows, kColumns);
+    return last &&
+           (board->stepCounter == last->stepCounter + 1 || stored.board == logged.back().board);
 }
 
 void StoredStateCheck::checkRanking(const StoredState& state, const StoredState* previous,

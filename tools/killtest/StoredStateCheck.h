@@ -18,6 +18,9 @@ struct StoredState {
     std::optional<std::string> ranking;
     std::map<std::string, bool> flags;  // every stored boolean
 
+    // The four values when all of them are stored.
+    std::optional<StoredGame> savedGame() const;
+
     // `scratchDirectory` receives the copy; it is emptied first.
     static StoredState read(const std::string& dataDirectory, const std::string& scratchDirectory);
 };
@@ -25,7 +28,10 @@ struct StoredState {
 // The promises of crash safety, checked on one StoredState:
 // - the database is sound (integrity "ok");
 // - the saved game is either absent as a whole (between games) or exactly one of the last two
-//   logged moves, with a board of 36 cells and three tray shapes the strict readers accept;
+//   logged moves, with a board of 36 cells and three tray shapes the strict readers accept.
+//   The program logs a move after the frame that stored it, so a kill in between leaves the
+//   next move stored and not logged: a game one day past the last logged one (or its first day,
+//   or the last logged board with its tray recoloured) is taken as that move;
 // - the ranking record reads, holds at most fifteen entries best first with valid rank letters,
 //   and is exactly what the writer makes of what it holds;
 // - against the state of the previous check: no unlock is lost, the first launch stays done,
@@ -36,6 +42,9 @@ class StoredStateCheck {
     static std::vector<std::string> problems(const StoredState& state,
                                              const std::vector<StoredGame>& loggedMoves,
                                              const StoredState* previous);
+
+    // True when `stored` can be the move after the last logged one (see above).
+    static bool isUnloggedNextMove(const StoredGame& stored, const std::vector<StoredGame>& logged);
 
   private:
     static void checkSavedGame(const StoredState& state, const std::vector<StoredGame>& logged,
