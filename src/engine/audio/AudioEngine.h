@@ -9,7 +9,7 @@ namespace engine {
 // mixer (real sound), silent (headless runs) and recording (tests inspect what was asked).
 // A file that cannot be loaded plays nothing; the call still answers an id.
 class AudioEngine {
-public:
+  public:
     using EffectId = unsigned;
 
     virtual ~AudioEngine() = default;

@@ -82,9 +82,12 @@ struct Color {
     std::uint8_t a = 255;
 
     constexpr Color() = default;
-    constexpr Color(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255)
+    constexpr Color(std::uint8_t red, std::uint8_t green, std::uint8_t blue,
+                    std::uint8_t alpha = 255)
         : r(red), g(green), b(blue), a(alpha) {}
-    constexpr bool operator==(Color o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    constexpr bool operator==(Color o) const {
+        return r == o.r && g == o.g && b == o.b && a == o.a;
+    }
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@ namespace engine {
 // keeps the object retains it (or holds it in a RefPtr). The object is deleted when the last
 // reference is released.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -17,11 +17,11 @@ public:
     Ref* autorelease();
     unsigned referenceCount() const { return referenceCount_; }
 
-protected:
+  protected:
     Ref() = default;
     virtual ~Ref() = default;
 
-private:
+  private:
     unsigned referenceCount_ = 1;
 };
 

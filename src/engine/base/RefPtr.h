@@ -9,7 +9,7 @@ namespace engine {
 // releases on destruction and reassignment. Holds nothing (nullptr) by default.
 template <typename T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* object) : object_(object) { retainObject(); }
@@ -47,7 +47,7 @@ public:
     friend bool operator==(const RefPtr& a, const RefPtr& b) { return a.object_ == b.object_; }
     friend bool operator==(const RefPtr& a, const T* b) { return a.object_ == b; }
 
-private:
+  private:
     void retainObject() {
         if (object_) {
             object_->retain();

@@ -13,12 +13,17 @@ struct Transform {
 
     static constexpr Transform identity() { return {}; }
 
-    constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    constexpr Point apply(Point p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
 
     constexpr Transform then(const Transform& parent) const {
-        return {parent.a * a + parent.c * b,   parent.b * a + parent.d * b,
-                parent.a * c + parent.c * d,   parent.b * c + parent.d * d,
-                parent.a * tx + parent.c * ty + parent.tx, parent.b * tx + parent.d * ty + parent.ty};
+        return {parent.a * a + parent.c * b,
+                parent.b * a + parent.d * b,
+                parent.a * c + parent.c * d,
+                parent.b * c + parent.d * d,
+                parent.a * tx + parent.c * ty + parent.tx,
+                parent.b * tx + parent.d * ty + parent.ty};
     }
 
     Transform inverse() const {
@@ -27,7 +32,8 @@ struct Transform {
             return {};
         }
         float inv = 1.0f / det;
-        return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+        return {
+            d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }
 };
 

@@ -14,7 +14,7 @@ namespace engine {
 // $XDG_DATA_HOME/quorvel (~/.local/share/quorvel), created on first use. Both are read when
 // first needed and may be set explicitly before that (command-line flags, tests).
 class Files {
-public:
+  public:
     static Files& shared();
 
     void setAssetRoot(const std::string& directory);
@@ -35,7 +35,7 @@ public:
     // The whole file, or nothing when it is missing or unreadable.
     std::optional<std::string> readAll(const std::string& name);
 
-private:
+  private:
     Files() = default;
 
     std::optional<std::string> assetRoot_;
