@@ -39,8 +39,6 @@ bool SplashLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    setColor(engine::Color(255, 255, 255, 255));
-    setOpacity(255);
     auto* listener = engine::TouchListener::create();
     listener->setSwallowTouches(true);
     listener->began = [](const engine::Touch&) { return true; };
@@ -48,8 +46,6 @@ bool SplashLayer::init() {
     engine::SpriteFrameCache::shared().addFramesFromFile("splash-0001.plist");
     return true;
 }
-
-void SplashLayer::draw(engine::RenderQueue&, const engine::Transform&, engine::Color) {}
 
 void SplashLayer::onEnter() {
     BaseLayer::onEnter();
