@@ -28,15 +28,15 @@ int PersistentStoreHelper::getInt(const char* key, int defaultValue) {
     return store().getInt(key, defaultValue);
 }
 
-void PersistentStoreHelper::storeString(const char* key, std::string value) {
+void PersistentStoreHelper::storeString(const char* key, const std::string& value) {
     store().setString(key, value);
 }
 
-std::string PersistentStoreHelper::getString(const char* key, std::string defaultValue) {
+std::string PersistentStoreHelper::getString(const char* key, const std::string& defaultValue) {
     return store().getString(key, defaultValue);
 }
 
-void PersistentStoreHelper::storeIntVector(const char* key, std::vector<int> value) {
+void PersistentStoreHelper::storeIntVector(const char* key, const std::vector<int>& value) {
     store().setString(key, Utils::join(value.begin(), value.end(), ","));
 }
 

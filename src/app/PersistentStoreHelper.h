@@ -14,9 +14,9 @@ class PersistentStoreHelper {
     static bool getBool(const char* key, bool defaultValue);
     static void storeInt(const char* key, int value);
     static int getInt(const char* key, int defaultValue);
-    static void storeString(const char* key, std::string value);
-    static std::string getString(const char* key, std::string defaultValue);
-    static void storeIntVector(const char* key, std::vector<int> value);
+    static void storeString(const char* key, const std::string& value);
+    static std::string getString(const char* key, const std::string& defaultValue);
+    static void storeIntVector(const char* key, const std::vector<int>& value);
     // The default when the stored text has no pieces; a piece that is not a number reads 0.
     static std::vector<int> getIntVector(const char* key, std::vector<int> defaultValue);
     static void deleteValueForKey(const char* key);

@@ -100,8 +100,10 @@ int Utils::convertMatrixIndexToVectorIndex(Point position, Point size) {
 }
 
 Point Utils::convertVectorIndexToMatrixIndex(int index, Point size) {
-    int n = static_cast<int>(size.x);
-    return Point(static_cast<float>(index / n), static_cast<float>(index % n));
+    const int n = static_cast<int>(size.x);
+    const int row = index / n;
+    const int column = index % n;
+    return Point(static_cast<float>(row), static_cast<float>(column));
 }
 
 bool Utils::isValidVectorIndex(int index, int count) {

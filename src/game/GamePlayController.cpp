@@ -157,14 +157,19 @@ ChainSet GamePlayController::getChains(const ShapeModel& shape, Point pos, bool 
         if (!isOnBoard(cell) || colorBlock(cell) == 0 || visited.count(cell) != 0) {
             continue;
         }
-        visited.insert(cell);
-        Chain chain{cell};
-        findChainableNeighbor(cell, visited, chain, superMode);
-        if (static_cast<int>(chain.size()) >= minSize) {
-            result.insert(std::move(chain));
-        }
+        addChainFrom(cell, visited, superMode, minSize, result);
     }
     return result;
+}
+
+void GamePlayController::addChainFrom(Point start, std::set<Point>& visited, bool superMode,
+                                      int minSize, ChainSet& chains) const {
+    visited.insert(start);
+    Chain chain{start};
+    findChainableNeighbor(start, visited, chain, superMode);
+    if (static_cast<int>(chain.size()) >= minSize) {
+        chains.insert(std::move(chain));
+    }
 }
 
 ChainSet GamePlayController::getColorChains(const ShapeModel& shape, Point pos) const {
@@ -185,12 +190,7 @@ ChainSet GamePlayController::getAllChainsByTypeOnBoard(bool superMode, int minSi
                 visited.count(cell) != 0) {
                 continue;
             }
-            visited.insert(cell);
-            Chain chain{cell};
-            findChainableNeighbor(cell, visited, chain, superMode);
-            if (static_cast<int>(chain.size()) >= minSize) {
-                result.insert(std::move(chain));
-            }
+            addChainFrom(cell, visited, superMode, minSize, result);
         }
     }
     return result;
@@ -340,6 +340,7 @@ std::pair<int, int> GamePlayController::willSpawnRobotInfo(int chainSize) {
 
 std::vector<ShapeModel> GamePlayController::spawnRandomShapes(int count) const {
     std::vector<ShapeModel> shapes;
+    shapes.reserve(static_cast<std::size_t>(std::max(count, 0)));
     for (int i = 0; i < count; ++i) {
         shapes.push_back(ShapeSupply::randomShape());
     }

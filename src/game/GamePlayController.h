@@ -116,6 +116,9 @@ class GamePlayController : public engine::Ref {
     int columns() const { return static_cast<int>(boardSize.y); }
     int cellIndex(Point p) const;
     bool isOnBoard(Point p) const;
+    // Grows the chain that starts at an unvisited block and keeps it if it has minSize blocks.
+    void addChainFrom(Point start, std::set<Point>& visited, bool superMode, int minSize,
+                      ChainSet& chains) const;
     void emptyCell(Point p);
     bool restoreSavedGame();
     void startEmptyBoard();

@@ -15,7 +15,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
-#include "unit/app/FreshStore.h"
+#include "unit/app/FreshStage.h"
 
 namespace {
 
@@ -34,17 +34,8 @@ class TestPopup : public CommonPopupLayer {
     int endedTouches = 0;
 };
 
-class LayersAndButtonsTest : public FreshStore {
+class LayersAndButtonsTest : public FreshStage {
   protected:
-    void SetUp() override {
-        FreshStore::SetUp();
-        engine::Runtime::shared().setAudio(&audio_);
-    }
-    void TearDown() override {
-        engine::Runtime::shared().setAudio(nullptr);
-        FreshStore::TearDown();
-    }
-
     // A 200 x 100 button centred at (375, 600) that counts its callbacks.
     engine::Button* addButton() {
         auto* button = Subroutine::myButton(
@@ -55,9 +46,6 @@ class LayersAndButtonsTest : public FreshStore {
         harness_.scene()->addChild(button);
         return button;
     }
-
-    engine::Harness harness_;
-    engine::RecordingAudio audio_;
     std::vector<TouchEventType> calls_;
 };
 

@@ -18,7 +18,7 @@
 #include "platform/AdsController.h"
 #include "platform/HostClasses.h"
 #include "scenes/GamePlayLayer.h"
-#include "unit/app/FreshStore.h"
+#include "unit/app/FreshStage.h"
 #include "unit/platform/FakeAdService.h"
 
 namespace {
@@ -59,20 +59,12 @@ TEST(GameAppTest, DesignPolicyForThePhones) {
     }
 }
 
-class StartUpTest : public FreshStore {
+class StartUpTest : public FreshStage {
   protected:
-    void SetUp() override {
-        FreshStore::SetUp();
-        engine::Runtime::shared().setAudio(&audio_);
-    }
     void TearDown() override {
-        engine::Runtime::shared().setAudio(nullptr);
         engine::HostCalls::setBackend(nullptr);
-        FreshStore::TearDown();
+        FreshStage::TearDown();
     }
-
-    engine::Harness harness_;
-    engine::RecordingAudio audio_;
 };
 
 TEST_F(StartUpTest, SplashFadesAndHandsOverAfterTwoPointFourSeconds) {

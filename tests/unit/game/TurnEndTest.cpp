@@ -28,7 +28,9 @@ TEST_F(TurnEnd, EveryHundredthDayIsReported) {
 TEST_F(TurnEnd, LongChainLimitCountsEqualSizes) {
     Chain twelve;
     for (int i = 0; i < 12; ++i) {
-        twelve.insert(Point(static_cast<float>(i / 6), static_cast<float>(i % 6)));
+        const int row = i / 6;
+        const int column = i % 6;
+        twelve.insert(Point(static_cast<float>(row), static_cast<float>(column)));
     }
     Chain eleven(twelve.begin(), std::prev(twelve.end()));
     EXPECT_TRUE(controller->hasColorChainGreaterThanLimit({eleven, twelve}, 12));

@@ -93,7 +93,7 @@ TEST_F(TouchDispatchTest, AHandlerMayRemoveItsOwnNodeAndItsParent) {
     Pad pad = addPad(popup, "popup", 0, true);
     pad.listener->ended = [&, popup](const Touch&) {
         popup->removeFromParent();
-        log.push_back(pad.node->parent() == popup ? "alive" : "gone");
+        log.emplace_back(pad.node->parent() == popup ? "alive" : "gone");
     };
     addPad(harness.scene(), "below", 0, true);
     harness.tap(Point(50, 50));
@@ -139,13 +139,14 @@ TEST_F(TouchDispatchTest, CustomEventsReachNodeListenersOnStageAndFixedPriorityO
         [&](CustomEvent& e) { heard.push_back("stage " + *static_cast<std::string*>(e.data)); },
         onStage);
     dispatcher.addCustomListener(
-        "notification_select_center_part", [&](CustomEvent&) { heard.push_back("off"); }, offStage);
+        "notification_select_center_part", [&](CustomEvent&) { heard.emplace_back("off"); },
+        offStage);
     dispatcher.addCustomListener(
-        "notification_select_center_part", [&](CustomEvent&) { heard.push_back("late"); }, 1);
+        "notification_select_center_part", [&](CustomEvent&) { heard.emplace_back("late"); }, 1);
     dispatcher.addCustomListener(
-        "notification_select_center_part", [&](CustomEvent&) { heard.push_back("early"); }, -1);
+        "notification_select_center_part", [&](CustomEvent&) { heard.emplace_back("early"); }, -1);
     dispatcher.addCustomListener(
-        "tweet_status", [&](CustomEvent&) { heard.push_back("other"); }, 0);
+        "tweet_status", [&](CustomEvent&) { heard.emplace_back("other"); }, 0);
     std::string data = "2";
     dispatcher.dispatchCustomEvent("notification_select_center_part", &data);
     EXPECT_EQ(heard, (std::vector<std::string>{"early", "stage 2", "late"}));

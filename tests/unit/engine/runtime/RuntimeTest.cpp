@@ -18,8 +18,10 @@ TEST(RuntimeTest, TasksFromOtherThreadsRunOnTheMainThreadAtTheNextFrame) {
     std::thread::id mainThread = std::this_thread::get_id();
     std::atomic<int> posted{0};
     std::vector<std::thread::id> ranOn;
+    constexpr int kWorkers = 4;
     std::vector<std::thread> workers;
-    for (int i = 0; i < 4; ++i) {
+    workers.reserve(kWorkers);
+    for (int i = 0; i < kWorkers; ++i) {
         workers.emplace_back([&] {
             for (int k = 0; k < 25; ++k) {
                 Runtime::shared().runOnMainThread(
@@ -118,10 +120,10 @@ TEST(RuntimeTest, AFingerThatBeginsAgainCancelsItsOldTouch) {
     std::vector<std::string> log;
     TouchListener* listener = TouchListener::create();
     listener->began = [&](const Touch&) {
-        log.push_back("began");
+        log.emplace_back("began");
         return true;
     };
-    listener->cancelled = [&](const Touch&) { log.push_back("cancelled"); };
+    listener->cancelled = [&](const Touch&) { log.emplace_back("cancelled"); };
     EventDispatcher::shared().addTouchListener(listener, harness.scene());
     harness.touchDown(Point(10, 10));
     harness.touchDown(Point(20, 20));

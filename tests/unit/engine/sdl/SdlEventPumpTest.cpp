@@ -21,12 +21,12 @@ class RecordingSink : public InputSink {
     void touchCancelled(int id, Point p) override { add("cancelled", id, p); }
     void wheel(Point, float lines) override { log.push_back("wheel " + std::to_string(lines)); }
     void keyPressed(Key key) override {
-        log.push_back(key == Key::Escape ? "escape" : key == Key::F12 ? "f12" : "other key");
+        log.emplace_back(key == Key::Escape ? "escape" : key == Key::F12 ? "f12" : "other key");
     }
     void windowResized(int w, int h) override {
         log.push_back("resized " + std::to_string(w) + "x" + std::to_string(h));
     }
-    void quitRequested() override { log.push_back("quit"); }
+    void quitRequested() override { log.emplace_back("quit"); }
 
     void add(const char* what, int id, Point p) {
         log.push_back(std::string(what) + " " + std::to_string(id) + " " +

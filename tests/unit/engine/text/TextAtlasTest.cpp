@@ -68,8 +68,10 @@ TEST_F(TextAtlasTest, FreedPlacesAreReusedAndFullPagesAddPages) {
     }
     EXPECT_EQ(large.pageCount(), 1);
 
+    constexpr int kFrames = 3;
     std::vector<RefPtr<SpriteFrame>> kept;
-    for (int i = 0; i < 3; ++i) {
+    kept.reserve(kFrames);
+    for (int i = 0; i < kFrames; ++i) {
         kept.push_back(atlas.add(60, 20, nullptr));
     }
     EXPECT_EQ(atlas.pageCount(), 2) << "a full page is followed by another";

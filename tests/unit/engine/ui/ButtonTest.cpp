@@ -38,7 +38,7 @@ class ButtonTest : public ::testing::Test {
         Button* button = Button::create("test_btn.png", "test_btn_on.png");
         button->setPosition(position);
         button->setTouchCallback(
-            [this](Button*, TouchEventType type) { events.push_back(typeName(type)); });
+            [this](Button*, TouchEventType type) { events.emplace_back(typeName(type)); });
         parent->addChild(button);
         return button;
     }
