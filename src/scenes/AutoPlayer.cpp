@@ -184,8 +184,9 @@ bool AutoPlayer::answerOverlays() {
     }
     if (auto* pages = findShown<TutorialLayer>(root)) {
         if (pages->runningActionCount() == 0) {
-            tapNode(pages->currentPage() + 1 >= TutorialLayer::kPageCount ? pages->barButton()
-                                                                          : pages->nextButton());
+            // Pages count from 1; the bar closes them on the last one only.
+            tapNode(pages->currentPage() >= TutorialLayer::kPageCount ? pages->barButton()
+                                                                      : pages->nextButton());
         }
         return true;
     }

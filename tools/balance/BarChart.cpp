@@ -1,6 +1,7 @@
 #include "BarChart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,11 @@ void BarChart::setHistogram(std::vector<std::string> edgeLabels, std::vector<dou
 
 void BarChart::addMarker(double position, std::string label) {
     markers_.push_back({position, std::move(label)});
+}
+
+void BarChart::releaseFontCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
 }
 
 double BarChart::niceStep(double top, int ticks) {

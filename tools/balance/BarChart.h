@@ -26,6 +26,9 @@ class BarChart {
     // False when the picture could not be made or written.
     bool writePng(const std::string& path, int width = 1000, int height = 560) const;
 
+    // Frees what Cairo and fontconfig keep for text between charts; call once, after the last.
+    static void releaseFontCaches();
+
     // Round axis steps: 1, 2 or 5 times a power of ten, giving about `ticks` steps up to `top`.
     static double niceStep(double top, int ticks);
     // 12345 as "12,345"; 0.25 as "0.25"; 0.5 as "0.5" (two decimals at most).

@@ -14,6 +14,7 @@
 
 #include "BalanceReport.h"
 #include "BalanceRun.h"
+#include "BarChart.h"
 #include "app/AppController.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
@@ -145,7 +146,9 @@ int main(int argc, char** argv) {
     const BalanceReport report({options.games, MovePlanner::nameOf(options.player), options.seed},
                                std::move(records));
     std::string failed;
-    if (!report.write(options.out, failed)) {
+    const bool written = report.write(options.out, failed);
+    BarChart::releaseFontCaches();
+    if (!written) {
         std::fprintf(stderr, "quorvel-balance: could not write %s\n", failed.c_str());
         return 1;
     }

@@ -7,6 +7,7 @@
 #include "scenes/ConfirmBuildRobotPopup.h"
 #include "scenes/RankingLayer.h"
 #include "scenes/ResultLayer.h"
+#include "scenes/TutorialLayer.h"
 #include "screens/game/GameScreenFixture.h"
 
 namespace {
@@ -156,4 +157,16 @@ TEST_F(AutoPlayTest, BuildsARobotThroughTheConfirmationWhenNothingElseCanBeDone)
     }
     // A tap on the board block and a tap on the yes button.
     EXPECT_EQ(bot.touchesSent(), 2);
+}
+
+TEST_F(AutoPlayTest, LeafsThroughTheFirstLaunchPagesBeforeItPlays) {
+    PersistentStoreHelper::storeBool("key_first_launch", true);
+    start();
+    ASSERT_NE(harness.findFirst<TutorialLayer>(), nullptr);
+    AutoPlayer bot(harness.scene());
+    ASSERT_TRUE(playUntil(
+        bot, [&] { return rules().getStepCounter() >= 3; }, 6000));
+    EXPECT_EQ(harness.findFirst<TutorialLayer>(), nullptr);
+    // Three pages turned, the bar on the last one, then the moves.
+    EXPECT_GE(bot.touchesSent(), TutorialLayer::kPageCount + 3);
 }
