@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene/Label.h"
+#include "engine/text/TextRenderer.h"
 
 namespace bench {
 
@@ -40,6 +41,8 @@ BusyNodeScene::BusyNodeScene() : scene_(Scene::create()) {
             turning_.push_back(sprite);
         }
     }
+    // Texts share pages, as the game has them from launch on.
+    TextRenderer::shared().setPacking(true);
     for (int i = 0; i < 40; ++i) {
         Label* label = Label::create("スコア " + std::to_string(i * 37),
                                      "/usr/share/fonts/truetype/motoya-l-maruberi/MTLmr3m.ttf", 28);

@@ -9,8 +9,8 @@
 namespace bench {
 
 // The busy frame of BusyScene built from real nodes: a scene with a full-screen background
-// sprite, 300 faded sprites from one atlas (every third one turning) and 40 labels, so the cost
-// of the node traversal is measured as the game pays it.
+// sprite, 300 faded sprites from one atlas (every third one turning) and 40 labels on shared
+// text pages, so the cost of the node traversal is measured as the game pays it.
 class BusyNodeScene {
   public:
     BusyNodeScene();

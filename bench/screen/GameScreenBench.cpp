@@ -22,6 +22,7 @@
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
 #include "engine/testing/Harness.h"
+#include "engine/text/TextRenderer.h"
 #include "game/ShapeModel.h"
 #include "scenes/Block.h"
 #include "scenes/GamePlayLayer.h"
@@ -46,8 +47,8 @@ void finishDrawing(engine::SdlRenderer& renderer) {
                          SDL_PIXELFORMAT_RGBA32, &pixel, 4);
 }
 
-// A settings store of its own, the player past the first launch and the tutorial, and a saved
-// game for the screen to restore.
+// A settings store of its own, texts packed as the program packs them, the player past the first
+// launch and the tutorial, and a saved game for the screen to restore.
 class BenchStore {
   public:
     BenchStore() {
@@ -59,6 +60,8 @@ class BenchStore {
         PersistentStoreHelper::storeBool("key_first_launch", false);
         PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
         Utils::seedRandom(1334);
+        // As the program does at launch: texts share pages.
+        engine::TextRenderer::shared().setPacking(true);
     }
     ~BenchStore() {
         engine::SettingsStore::resetShared();

@@ -6,6 +6,22 @@
 #include "AtlasPacker.h"
 #include "PngFile.h"
 
+namespace {
+
+// Every page carries a small white square under a name the engine knows: solid rectangles drawn
+// between pictures of the page sample its middle and so stay in the page's batch. Four pixels a
+// side keep linear filtering at the middle on white alone.
+const char* const kSolidWhiteFrame = "solid_white.png";
+constexpr int kSolidWhiteSide = 4;
+
+void fillSolidWhite(cairo_t* cr, const PackPlacement& at) {
+    cairo_set_source_rgba(cr, 1, 1, 1, 1);
+    cairo_rectangle(cr, at.x, at.y, kSolidWhiteSide, kSolidWhiteSide);
+    cairo_fill(cr);
+}
+
+}  // namespace
+
 std::shared_ptr<cairo_surface_t> AtlasBuilder::render(const Picture& picture) {
     cairo_surface_t* surface =
         cairo_image_surface_create(CAIRO_FORMAT_ARGB32, picture.width, picture.height);
@@ -29,6 +45,11 @@ BuiltAtlas AtlasBuilder::build(const AtlasPlan& plan) {
         }
         sizes.push_back({p.width, p.height});
     }
+    if (seen.count(kSolidWhiteFrame)) {
+        atlas.error = std::string("frame ") + kSolidWhiteFrame + " is reserved";
+        return atlas;
+    }
+    sizes.push_back({kSolidWhiteSide, kSolidWhiteSide});
     std::optional<PackResult> packed = AtlasPacker().pack(sizes);
     if (!packed) {
         atlas.error = "the pictures do not fit on one page";
@@ -47,6 +68,9 @@ BuiltAtlas AtlasBuilder::build(const AtlasPlan& plan) {
         cairo_fill(cr);
         atlas.frames.push_back({p.name, at.x, at.y, p.width, p.height});
     }
+    const PackPlacement& white = packed->placements.back();
+    fillSolidWhite(cr, white);
+    atlas.frames.push_back({kSolidWhiteFrame, white.x, white.y, kSolidWhiteSide, kSolidWhiteSide});
     cairo_destroy(cr);
     cairo_surface_flush(page);
     atlas.page = {page, cairo_surface_destroy};

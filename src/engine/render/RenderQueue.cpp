@@ -1,84 +1,220 @@
 #include "engine/render/RenderQueue.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TriangleClip.h"
 #include "engine/render/View.h"
 
 namespace engine {
 
+namespace {
+
+// How far back a quad may look for a batch to join: a bound on the work per quad in frames of
+// many small batches. Past it the quad starts a batch of its own, which is always correct.
+constexpr std::size_t kLookBackBatches = 32;
+constexpr std::size_t kLookBackPieces = 1024;
+
+// Corners are bottom-left, bottom-right, top-left, top-right.
+constexpr int kQuadIndices[] = {0, 1, 2, 1, 3, 2};
+
+Rect boundsOf(const std::vector<Vertex>& vertices) {
+    float minX = vertices.front().position.x, maxX = minX;
+    float minY = vertices.front().position.y, maxY = minY;
+    for (const Vertex& v : vertices) {
+        minX = std::min(minX, v.position.x);
+        maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y);
+        maxY = std::max(maxY, v.position.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+Rect unite(const Rect& a, const Rect& b) {
+    float x0 = std::min(a.minX(), b.minX());
+    float y0 = std::min(a.minY(), b.minY());
+    float x1 = std::max(a.maxX(), b.maxX());
+    float y1 = std::max(a.maxY(), b.maxY());
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool contains(const Rect& outer, const Rect& inner) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() &&
+           inner.minY() >= outer.minY() && inner.maxY() <= outer.maxY();
+}
+
+// The window pixels a rectangle touches, as a scissor would keep them.
+Rect wholePixels(const Rect& r) {
+    float x0 = std::floor(r.minX());
+    float y0 = std::floor(r.minY());
+    float x1 = std::ceil(r.maxX());
+    float y1 = std::ceil(r.maxY());
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+void sampleSolidTexel(Vertex* first, Vertex* last, Point texel) {
+    for (Vertex* v = first; v != last; ++v) {
+        v->texCoord = texel;
+    }
+}
+
+}  // namespace
+
 RenderQueue::RenderQueue(Renderer& renderer, const View& view) : renderer_(renderer), view_(view) {}
 
 void RenderQueue::beginFrame() {
-    vertices_.clear();
-    indices_.clear();
-    if (!clips_.empty()) {
-        clips_.clear();
-        renderer_.setClip(nullptr);
+    for (std::size_t i = 0; i < openBatches_; ++i) {
+        batches_[i].vertices.clear();
+        batches_[i].indices.clear();
+        batches_[i].pieces.clear();
     }
-    batchTexture_ = nullptr;
+    openBatches_ = 0;
+    clips_.clear();
     drawCalls_ = 0;
     quads_ = 0;
 }
 
 void RenderQueue::addQuad(const Texture* texture, const Vertex (&corners)[4]) {
-    // Inside an empty clip nothing can show.
-    if (!clips_.empty() && (clips_.back().size.width <= 0 || clips_.back().size.height <= 0)) {
+    Vertex window[4];
+    for (int i = 0; i < 4; ++i) {
+        window[i] = corners[i];
+        window[i].position = view_.sceneToWindow(corners[i].position);
+    }
+    piece_.vertices.clear();
+    piece_.indices.clear();
+    if (clips_.empty()) {
+        piece_.vertices.assign(window, window + 4);
+        piece_.indices.assign(std::begin(kQuadIndices), std::end(kQuadIndices));
+    } else if (!cutToClip(window)) {
         return;
     }
-    if (texture != batchTexture_ && !vertices_.empty()) {
-        flushBatch();
-    }
-    batchTexture_ = texture;
-    int first = static_cast<int>(vertices_.size());
-    for (const Vertex& corner : corners) {
-        Vertex mapped = corner;
-        mapped.position = view_.sceneToWindow(corner.position);
-        vertices_.push_back(mapped);
-    }
-    // Corners are bottom-left, bottom-right, top-left, top-right.
-    for (int index : {0, 1, 2, 1, 3, 2}) {
-        indices_.push_back(first + index);
-    }
+    piece_.bounds = boundsOf(piece_.vertices);
+    append(batchFor(texture, piece_.bounds), texture);
     ++quads_;
 }
 
+bool RenderQueue::cutToClip(const Vertex (&window)[4]) {
+    const Rect& clip = clips_.back();
+    if (clip.size.width <= 0 || clip.size.height <= 0) {
+        return false;
+    }
+    piece_.vertices.assign(window, window + 4);
+    Rect bounds = boundsOf(piece_.vertices);
+    if (contains(clip, bounds)) {
+        piece_.indices.assign(std::begin(kQuadIndices), std::end(kQuadIndices));
+        return true;
+    }
+    piece_.vertices.clear();
+    if (!bounds.intersects(clip)) {
+        return false;
+    }
+    // The renderer draws a quad as the triangles (0, 1, 2) and (1, 3, 2); each is cut alone so
+    // that the kept parts interpolate exactly as the whole would have.
+    addTriangle({window[0], window[1], window[2]}, clip);
+    addTriangle({window[1], window[3], window[2]}, clip);
+    return !piece_.indices.empty();
+}
+
+void RenderQueue::addTriangle(const Vertex (&triangle)[3], const Rect& clip) {
+    Vertex kept[7];
+    int count = clipTriangle(triangle, clip, kept);
+    int first = static_cast<int>(piece_.vertices.size());
+    piece_.vertices.insert(piece_.vertices.end(), kept, kept + count);
+    for (int i = 1; i + 1 < count; ++i) {
+        piece_.indices.insert(piece_.indices.end(), {first, first + i, first + i + 1});
+    }
+}
+
+bool RenderQueue::overlaps(const Batch& batch, const Rect& bounds) {
+    if (!batch.bounds.intersects(bounds)) {
+        return false;
+    }
+    return std::any_of(batch.pieces.begin(), batch.pieces.end(),
+                       [&](const Rect& piece) { return piece.intersects(bounds); });
+}
+
+RenderQueue::Batch& RenderQueue::batchFor(const Texture* texture, const Rect& bounds) {
+    // Walk back through the batches this quad may be drawn before (none of them overlaps it).
+    // A textured quad takes the latest batch of its texture. A solid quad goes on to the
+    // earliest batch it can join, which is most often the one its textured neighbours reach
+    // too; it prefers untextured batches, as a flat fill costs less than sampling a texture on
+    // software rasterisers, and samples a white texel only where that saves a batch.
+    Batch* untextured = nullptr;
+    Batch* withTexel = nullptr;
+    std::size_t piecesPassed = 0;
+    for (std::size_t back = 0; back < openBatches_ && back < kLookBackBatches; ++back) {
+        Batch& batch = batches_[openBatches_ - 1 - back];
+        if (texture != nullptr && batch.texture == texture) {
+            return batch;
+        }
+        if (texture == nullptr && batch.texture == nullptr) {
+            untextured = &batch;
+        } else if (texture == nullptr && batch.texture->solidTexel()) {
+            withTexel = &batch;
+        }
+        piecesPassed += batch.pieces.size();
+        if (piecesPassed > kLookBackPieces || overlaps(batch, bounds)) {
+            break;
+        }
+    }
+    if (untextured) {
+        return *untextured;
+    }
+    return withTexel ? *withTexel : openBatch(texture);
+}
+
+RenderQueue::Batch& RenderQueue::openBatch(const Texture* texture) {
+    if (openBatches_ == batches_.size()) {
+        batches_.emplace_back();
+    }
+    Batch& batch = batches_[openBatches_++];
+    batch.texture = texture;
+    return batch;
+}
+
+void RenderQueue::append(Batch& batch, const Texture* texture) {
+    int first = static_cast<int>(batch.vertices.size());
+    batch.vertices.insert(batch.vertices.end(), piece_.vertices.begin(), piece_.vertices.end());
+    if (texture == nullptr && batch.texture != nullptr) {
+        sampleSolidTexel(batch.vertices.data() + first,
+                         batch.vertices.data() + batch.vertices.size(),
+                         *batch.texture->solidTexel());
+    }
+    for (int index : piece_.indices) {
+        batch.indices.push_back(first + index);
+    }
+    batch.bounds = batch.pieces.empty() ? piece_.bounds : unite(batch.bounds, piece_.bounds);
+    batch.pieces.push_back(piece_.bounds);
+}
+
 void RenderQueue::pushClip(const Rect& sceneRect) {
-    flushBatch();
-    Rect clip = clips_.empty() ? sceneRect : clips_.back().intersection(sceneRect);
-    clips_.push_back(clip);
-    applyClip();
+    Rect pixels = wholePixels(view_.sceneToWindow(sceneRect));
+    clips_.push_back(clips_.empty() ? pixels : clips_.back().intersection(pixels));
 }
 
 void RenderQueue::popClip() {
-    if (clips_.empty()) {
-        return;
+    if (!clips_.empty()) {
+        clips_.pop_back();
     }
-    flushBatch();
-    clips_.pop_back();
-    applyClip();
-}
-
-void RenderQueue::applyClip() {
-    if (clips_.empty()) {
-        renderer_.setClip(nullptr);
-        return;
-    }
-    Rect pixels = view_.sceneToWindow(clips_.back());
-    renderer_.setClip(&pixels);
 }
 
 void RenderQueue::flush() {
-    flushBatch();
-}
-
-void RenderQueue::flushBatch() {
-    if (vertices_.empty()) {
-        return;
+    for (std::size_t i = 0; i < openBatches_; ++i) {
+        Batch& batch = batches_[i];
+        if (batch.indices.empty()) {
+            continue;
+        }
+        renderer_.drawTriangles(batch.texture, batch.vertices.data(),
+                                static_cast<int>(batch.vertices.size()), batch.indices.data(),
+                                static_cast<int>(batch.indices.size()));
+        ++drawCalls_;
+        batch.vertices.clear();
+        batch.indices.clear();
+        batch.pieces.clear();
     }
-    renderer_.drawTriangles(batchTexture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                            indices_.data(), static_cast<int>(indices_.size()));
-    ++drawCalls_;
-    vertices_.clear();
-    indices_.clear();
+    openBatches_ = 0;
 }
 
 }  // namespace engine

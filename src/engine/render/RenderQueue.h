@@ -12,39 +12,69 @@ class Texture;
 class View;
 
 // What the node tree draws into during one frame. Nodes add quads in draw order, in scene units;
-// the queue maps them to window pixels through the View, merges consecutive quads of one texture
-// into one batch, and hands each batch to the Renderer when the texture or the clip changes or
-// the frame ends. A null texture draws a solid colour.
+// the queue maps them to window pixels through the View and gathers them into as few batches
+// (one renderer call each) as the picture allows, all sent when the frame ends.
+//
+// How the batches stay few:
+// - A quad joins an earlier batch of its texture when nothing it would be moved in front of
+//   overlaps it, so the drawn picture is the same as in strict order.
+// - A solid quad (null texture) that cannot join an untextured batch joins one whose texture
+//   carries a solid texel (see Texture::solidTexel), sampling that white texel.
+// - Clips cut the geometry on the CPU (exactly, texture coordinates along) instead of setting a
+//   scissor, so a clip ends no batch.
 //
 // Corner order of a quad: bottom-left, bottom-right, top-left, top-right (as seen unrotated).
 class RenderQueue {
-public:
+  public:
     RenderQueue(Renderer& renderer, const View& view);
 
-    // Starts a frame: counters back to zero, clips dropped. The queue keeps its buffers from
-    // frame to frame, so a steady frame allocates nothing.
+    // Starts a frame: counters back to zero, clips and batches dropped. The queue keeps its
+    // buffers from frame to frame, so a steady frame allocates nothing.
     void beginFrame();
 
     void addQuad(const Texture* texture, const Vertex (&corners)[4]);
     // Clips everything added until the matching popClip() to the rectangle (scene units),
-    // intersected with any clip already pushed.
+    // intersected with any clip already pushed. The edges are those of the window pixels the
+    // rectangle touches.
     void pushClip(const Rect& sceneRect);
     void popClip();
-    // Sends what is pending to the renderer; called at the end of the frame.
+    // Sends the batches to the renderer in order; called at the end of the frame.
     void flush();
 
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
 
-private:
-    void flushBatch();
-    void applyClip();
+  private:
+    struct Batch {
+        const Texture* texture = nullptr;
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        // Window-pixel bounds of each piece of geometry, and of them all.
+        std::vector<Rect> pieces;
+        Rect bounds;
+    };
+
+    // Corners of the geometry about to be added, in window pixels, and its triangles.
+    struct Piece {
+        std::vector<Vertex> vertices;
+        std::vector<int> indices;
+        Rect bounds;
+    };
+
+    bool cutToClip(const Vertex (&window)[4]);
+    void addTriangle(const Vertex (&triangle)[3], const Rect& clip);
+    Batch& batchFor(const Texture* texture, const Rect& bounds);
+    Batch& openBatch(const Texture* texture);
+    void append(Batch& batch, const Texture* texture);
+    static bool overlaps(const Batch& batch, const Rect& bounds);
 
     Renderer& renderer_;
     const View& view_;
-    const Texture* batchTexture_ = nullptr;
-    std::vector<Vertex> vertices_;
-    std::vector<int> indices_;
+    // Batches in draw order; only the first `openBatches_` are this frame's, the rest keep their
+    // buffers for later frames.
+    std::vector<Batch> batches_;
+    std::size_t openBatches_ = 0;
+    Piece piece_;
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
     int quads_ = 0;

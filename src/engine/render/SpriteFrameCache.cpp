@@ -33,6 +33,17 @@ std::string texturePathFor(const std::string& atlasFile, const std::string& text
     return name;
 }
 
+// The middle of the white square, in texture coordinates; a square too small to sample without
+// reading its neighbours is not used.
+void takeSolidTexel(Texture& texture, const AtlasFrame& square) {
+    if (square.rect.size.width < 2 || square.rect.size.height < 2 || texture.width() <= 0 ||
+        texture.height() <= 0) {
+        return;
+    }
+    texture.setSolidTexel(Point(square.rect.midX() / static_cast<float>(texture.width()),
+                                square.rect.midY() / static_cast<float>(texture.height())));
+}
+
 }  // namespace
 
 SpriteFrameCache& SpriteFrameCache::shared() {
@@ -67,6 +78,10 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& atlasFile) {
     }
     std::set<std::string>& names = framesByFile_[atlasFile];
     for (const AtlasFrame& f : atlas->frames) {
+        if (f.name == kSolidWhiteFrame) {
+            takeSolidTexel(*texture, f);
+            continue;
+        }
         frames_[f.name] = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
         names.insert(f.name);
         reportedMissing_.erase(f.name);

@@ -14,6 +14,10 @@ namespace engine {
 // Textures are made through the TextureCache, hence by the current Renderer.
 class SpriteFrameCache {
   public:
+    // The frame an atlas names for its small white square: it becomes the page texture's solid
+    // texel (see Texture::solidTexel) rather than a frame of the cache.
+    static constexpr const char* kSolidWhiteFrame = "solid_white.png";
+
     static SpriteFrameCache& shared();
 
     // Reads the atlas `atlasFile` (found through Files) and adds its frames; a file already

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+
+#include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -8,18 +11,26 @@ namespace engine {
 // an Image; sprites, labels and sprite frames share it through RefPtr. The renderer that made it
 // owns the backend object behind `handle()` and frees it when the texture is deleted.
 class Texture : public Ref {
-public:
+  public:
     int width() const { return width_; }
     int height() const { return height_; }
     void* handle() const { return handle_; }
 
-protected:
-    Texture(int width, int height, void* handle) : width_(width), height_(height), handle_(handle) {}
+    // Where solid quads may sample this texture so that they join its batches: the texture
+    // coordinates of the middle of a white, fully opaque square (at least 2 x 2 pixels, so that
+    // linear filtering reads only white). Nothing when the texture carries no such square.
+    const std::optional<Point>& solidTexel() const { return solidTexel_; }
+    void setSolidTexel(Point texCoord) { solidTexel_ = texCoord; }
 
-private:
+  protected:
+    Texture(int width, int height, void* handle)
+        : width_(width), height_(height), handle_(handle) {}
+
+  private:
     int width_;
     int height_;
     void* handle_;
+    std::optional<Point> solidTexel_;
 };
 
 }  // namespace engine

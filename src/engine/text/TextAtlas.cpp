@@ -11,6 +11,9 @@ namespace {
 
 constexpr int kPadding = 1;
 constexpr int kShelfStep = 8;
+// Every page keeps a small white square, so that solid rectangles drawn between texts sample it
+// and stay in the page's batch.
+constexpr int kSolidSide = 4;
 
 struct Span {
     int begin;
@@ -104,6 +107,28 @@ class TextAtlas::Page : public Ref {
 
 namespace {
 
+// Reserves the white square on a fresh page; a page with no room or no pixels to change goes
+// without one.
+void addSolidSquare(Renderer& renderer, TextAtlas::Page& page, int pageSize) {
+    const int place = kSolidSide + 2 * kPadding;
+    int x = 0;
+    int y = 0;
+    if (!page.allocate(place, place, x, y)) {
+        return;
+    }
+    Image square(place, place);
+    for (int row = 0; row < kSolidSide; ++row) {
+        for (int col = 0; col < kSolidSide; ++col) {
+            square.setPixel(col + kPadding, row + kPadding, Color(255, 255, 255, 255));
+        }
+    }
+    if (renderer.updateTexture(*page.texture(), x, y, square)) {
+        const float middle = kPadding + kSolidSide * 0.5f;
+        page.texture()->setSolidTexel(Point((x + middle) / static_cast<float>(pageSize),
+                                            (y + middle) / static_cast<float>(pageSize)));
+    }
+}
+
 // A packed picture: gives its place back when the last reference goes.
 class PackedFrame : public SpriteFrame {
   public:
@@ -160,6 +185,7 @@ RefPtr<SpriteFrame> TextAtlas::add(int width, int height, const Image* pixels) {
         }
         pages_.push_back(fresh);
         page = fresh.get();
+        addSolidSquare(*renderer, *page, pageSize_);
     }
     RefPtr<SpriteFrame> frame(new PackedFrame(page, x, y, width, height));
     frame->release();

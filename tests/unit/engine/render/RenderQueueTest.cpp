@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,107 +12,224 @@
 namespace engine {
 namespace {
 
-// Writes down what reaches the renderer: "draw <texture> <quads>" and "clip <rect>" / "clip off".
+// Writes down what reaches the renderer: "draw <texture> <triangles>" and any scissor set.
 class RecordingRenderer : public NullRenderer {
   public:
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override {
         std::string name = texture == nullptr ? "solid" : std::to_string(texture->width());
-        log.push_back("draw " + name + " " + std::to_string(indexCount / 6));
+        log.push_back("draw " + name + " " + std::to_string(indexCount / 3));
         lastVertices.assign(vertices, vertices + vertexCount);
         lastIndices.assign(indices, indices + indexCount);
-        EXPECT_EQ(vertexCount * 6, indexCount * 4);
-    }
-    void setClip(const Rect* pixelRect) override {
-        if (!pixelRect) {
-            log.push_back("clip off");
-            return;
+        for (int i = 0; i < indexCount; ++i) {
+            EXPECT_LT(indices[i], vertexCount);
         }
-        clip = *pixelRect;
-        log.push_back("clip");
+    }
+    void setClip(const Rect*) override { log.push_back("scissor"); }
+
+    Rect lastBounds() const {
+        float x0 = lastVertices.at(0).position.x, x1 = x0;
+        float y0 = lastVertices.at(0).position.y, y1 = y0;
+        for (const Vertex& v : lastVertices) {
+            x0 = std::min(x0, v.position.x);
+            x1 = std::max(x1, v.position.x);
+            y0 = std::min(y0, v.position.y);
+            y1 = std::max(y1, v.position.y);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
     }
 
     std::vector<std::string> log;
     std::vector<Vertex> lastVertices;
     std::vector<int> lastIndices;
-    std::optional<Rect> clip;
 };
 
-// Textures are told apart by their width: a is 1 wide, b is 2 wide.
+// Textures are told apart by their width: a is 1 wide, b is 2 wide, and the 8 wide page carries
+// a white square for solid quads. The view doubles x and quadruples y (200 x 400 pixels for
+// 100 x 100 units), so window pixels are easy to work out.
 class RenderQueueTest : public ::testing::Test {
   protected:
+    RenderQueueTest() { page->setSolidTexel(kTexel); }
+
+    // A quad over `r` (scene units) with texture coordinates 0..1, turned `degrees` about its
+    // middle.
+    static void corners(Rect r, Vertex (&v)[4], float degrees = 0, Color color = Color()) {
+        const Point bl{r.minX(), r.minY()}, br{r.maxX(), r.minY()}, tl{r.minX(), r.maxY()},
+            tr{r.maxX(), r.maxY()};
+        const Point uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+        const Point at[4] = {bl, br, tl, tr};
+        const float c = std::cos(degrees * 3.14159265f / 180),
+                    s = std::sin(degrees * 3.14159265f / 180);
+        for (int i = 0; i < 4; ++i) {
+            Point d{at[i].x - r.midX(), at[i].y - r.midY()};
+            v[i].position = {r.midX() + d.x * c - d.y * s, r.midY() + d.x * s + d.y * c};
+            v[i].texCoord = uv[i];
+            v[i].color = color;
+        }
+    }
     void quad(const Texture* texture, Rect r = Rect(0, 0, 10, 10)) {
         Vertex v[4];
-        v[0].position = {r.minX(), r.minY()};
-        v[1].position = {r.maxX(), r.minY()};
-        v[2].position = {r.minX(), r.maxY()};
-        v[3].position = {r.maxX(), r.maxY()};
+        corners(r, v);
         queue.addQuad(texture, v);
     }
 
+    static constexpr Point kTexel{0.25f, 0.75f};
     RecordingRenderer renderer;
     View view{Size(200, 400), Size(100, 100), ResolutionPolicy::Stretch};
     RenderQueue queue{renderer, view};
     RefPtr<Texture> a = renderer.createSizedTexture(1, 1);
     RefPtr<Texture> b = renderer.createSizedTexture(2, 2);
+    RefPtr<Texture> page = renderer.createSizedTexture(8, 8);
 };
 
-TEST_F(RenderQueueTest, BatchesConsecutiveQuadsOfOneTexture) {
+TEST_F(RenderQueueTest, QuadsJoinEarlierBatchesOnlyWhereNothingBetweenOverlapsThem) {
+    const Rect here(0, 0, 10, 10);
+    const Rect there(20, 0, 10, 10);
+    const Rect across(5, 0, 20, 10);  // overlaps both
+    struct Step {
+        const Texture* texture;
+        Rect rect;
+    };
     struct Case {
         const char* name;
-        std::vector<const Texture*> textures;
+        std::vector<Step> steps;
         std::vector<std::string> expected;
     };
+    const Texture* solid = nullptr;
     const Case cases[] = {
         {"nothing", {}, {}},
-        {"one texture", {a.get(), a.get(), a.get()}, {"draw 1 3"}},
-        {"alternating", {a.get(), b.get(), a.get()}, {"draw 1 1", "draw 2 1", "draw 1 1"}},
-        {"runs", {a.get(), a.get(), b.get(), b.get(), b.get()}, {"draw 1 2", "draw 2 3"}},
-        {"solid between",
-         {a.get(), nullptr, nullptr, a.get()},
-         {"draw 1 1", "draw solid 2", "draw 1 1"}},
-        {"solid first", {nullptr, a.get()}, {"draw solid 1", "draw 1 1"}},
+        {"one texture", {{a.get(), here}, {a.get(), here}, {a.get(), here}}, {"draw 1 6"}},
+        {"alternating on one place",
+         {{a.get(), here}, {b.get(), here}, {a.get(), here}},
+         {"draw 1 2", "draw 2 2", "draw 1 2"}},
+        {"alternating side by side",
+         {{a.get(), here}, {b.get(), there}, {a.get(), here}},
+         {"draw 1 4", "draw 2 2"}},
+        {"blocked by a quad between",
+         {{a.get(), here}, {b.get(), across}, {a.get(), there}},
+         {"draw 1 2", "draw 2 2", "draw 1 2"}},
+        {"solid between, no white texel",
+         {{a.get(), here}, {solid, here}, {solid, here}, {a.get(), here}},
+         {"draw 1 2", "draw solid 4", "draw 1 2"}},
+        {"solid between on a page with a white texel",
+         {{page.get(), here}, {solid, here}, {page.get(), here}},
+         {"draw 8 6"}},
+        {"solid prefers an untextured batch it can reach",
+         {{solid, here}, {page.get(), there}, {solid, here}},
+         {"draw solid 4", "draw 8 2"}},
+        {"backgrounds under pictures, cell after cell",
+         {{solid, here}, {a.get(), here}, {solid, there}, {a.get(), there}},
+         {"draw solid 4", "draw 1 4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renderer.log.clear();
         queue.beginFrame();
-        for (const Texture* t : c.textures) {
-            quad(t);
+        for (const Step& step : c.steps) {
+            quad(step.texture, step.rect);
         }
         queue.flush();
         EXPECT_EQ(renderer.log, c.expected);
         EXPECT_EQ(queue.drawCalls(), static_cast<int>(c.expected.size()));
-        EXPECT_EQ(queue.quads(), static_cast<int>(c.textures.size()));
+        EXPECT_EQ(queue.quads(), static_cast<int>(c.steps.size()));
     }
 }
 
-TEST_F(RenderQueueTest, ClipsSplitBatchesAndNest) {
+TEST_F(RenderQueueTest, SolidQuadsInATexturedBatchSampleTheWhiteTexelAndKeepTheirColour) {
+    quad(page.get());
+    Vertex v[4];
+    corners(Rect(0, 0, 10, 10), v, 0, Color(10, 20, 30, 40));
+    queue.addQuad(nullptr, v);
+    queue.flush();
+    ASSERT_EQ(renderer.lastVertices.size(), 8u);
+    EXPECT_EQ(renderer.lastVertices[0].texCoord, Point(0, 1)) << "the picture keeps its own";
+    for (int i = 4; i < 8; ++i) {
+        EXPECT_EQ(renderer.lastVertices[i].texCoord, kTexel);
+        EXPECT_EQ(renderer.lastVertices[i].color, Color(10, 20, 30, 40));
+    }
+}
+
+TEST_F(RenderQueueTest, ClipsCutTheGeometryAndEndNoBatch) {
     quad(a.get());
-    queue.pushClip(Rect(10, 10, 50, 50));
-    quad(a.get());
-    queue.pushClip(Rect(40, 0, 50, 30));
-    quad(a.get());
+    queue.pushClip(Rect(5, 0, 50, 50));
+    quad(a.get());  // cut down to its right half
+    queue.pushClip(Rect(0, 0, 100, 5));
+    quad(a.get(), Rect(60, 0, 10, 10));  // outside the outer clip: dropped
     queue.popClip();
-    quad(a.get());
     queue.popClip();
+    queue.popClip();  // one pop too many is ignored
     quad(a.get());
     queue.flush();
-    EXPECT_EQ(renderer.log,
-              (std::vector<std::string>{"draw 1 1", "clip", "draw 1 1", "clip", "draw 1 1", "clip",
-                                        "draw 1 1", "clip off", "draw 1 1"}));
-    EXPECT_EQ(queue.drawCalls(), 5);
+    ASSERT_EQ(renderer.log.size(), 1u) << "one batch, no scissor";
+    EXPECT_EQ(renderer.log[0].rfind("draw 1 ", 0), 0u);
+    EXPECT_EQ(queue.quads(), 3);
+
+    // The half kept: window x 10..20 of 0..20, texture u 0.5..1, v whole.
+    renderer.log.clear();
+    queue.beginFrame();
+    queue.pushClip(Rect(5, 0, 50, 50));
+    quad(a.get());
+    queue.flush();
+    EXPECT_EQ(renderer.lastBounds(), Rect(10, 360, 10, 40));
+    for (const Vertex& v : renderer.lastVertices) {
+        EXPECT_NEAR(v.texCoord.x, v.position.x / 20.0f, 1e-5);
+        EXPECT_NEAR(v.texCoord.y, (v.position.y - 360) / 40.0f, 1e-5);
+    }
 }
 
-TEST_F(RenderQueueTest, NestedClipIsTheIntersectionInWindowPixels) {
-    queue.pushClip(Rect(10, 10, 50, 50));
-    queue.pushClip(Rect(40, 0, 50, 30));
-    // Scene (40..60, 10..30) on a 2x / 4x stretched view: x 80..120, y from the top 280..360.
-    ASSERT_TRUE(renderer.clip);
-    EXPECT_EQ(*renderer.clip, Rect(80, 280, 40, 80));
+TEST_F(RenderQueueTest, NestedClipsIntersectOnWholeWindowPixels) {
+    struct Case {
+        const char* name;
+        std::vector<Rect> clips;
+        Rect expected;  // window pixels of a quad covering the whole scene
+    };
+    const Case cases[] = {
+        // Scene (40..60, 10..30): x 80..120, y from the top 280..360.
+        {"nested", {Rect(10, 10, 50, 50), Rect(40, 0, 50, 30)}, Rect(80, 280, 40, 80)},
+        // Scene x 10.2..20.2 is pixels 20.4..40.4, kept as the pixels it touches: 20..41.
+        {"between pixels", {Rect(10.2f, 0, 10, 100)}, Rect(20, 0, 21, 400)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        queue.beginFrame();
+        for (const Rect& clip : c.clips) {
+            queue.pushClip(clip);
+        }
+        quad(b.get(), Rect(0, 0, 100, 100));
+        queue.flush();
+        EXPECT_EQ(renderer.lastBounds(), c.expected);
+    }
+    EXPECT_EQ(std::count(renderer.log.begin(), renderer.log.end(), "scissor"), 0);
 }
 
-TEST_F(RenderQueueTest, QuadsInsideAnEmptyClipAreDropped) {
+TEST_F(RenderQueueTest, TurnedQuadsAreCutWithTheirTextureMappingKept) {
+    // A square turned 30 degrees, cut by a clip through its middle: every kept corner lies in
+    // the clip and carries the texture coordinate the whole quad had at that point.
+    const Rect square(20, 20, 40, 40);
+    Vertex whole[4];
+    corners(square, whole, 30);
+    queue.pushClip(Rect(30, 30, 100, 100));
+    queue.addQuad(a.get(), whole);
+    queue.flush();
+    ASSERT_GE(renderer.lastVertices.size(), 3u);
+    EXPECT_EQ(renderer.lastIndices.size() % 3, 0u);
+    // The affine map of the whole quad, from its bottom-left corner along its two edges.
+    Point o = view.sceneToWindow(whole[0].position);
+    Point ex = view.sceneToWindow(whole[1].position) - o;
+    Point ey = view.sceneToWindow(whole[2].position) - o;
+    float det = ex.x * ey.y - ex.y * ey.x;
+    for (const Vertex& v : renderer.lastVertices) {
+        EXPECT_GE(v.position.x, 60 - 1e-3);
+        EXPECT_LE(v.position.y, 400 - 120 + 1e-3);
+        Point d = v.position - o;
+        float s = (d.x * ey.y - d.y * ey.x) / det;  // 0..1 along bottom-left to bottom-right
+        float t = (ex.x * d.y - ex.y * d.x) / det;  // 0..1 along bottom-left to top-left
+        EXPECT_NEAR(v.texCoord.x, s, 1e-4);
+        EXPECT_NEAR(v.texCoord.y, 1 - t, 1e-4);
+    }
+}
+
+TEST_F(RenderQueueTest, NothingShowsInsideAnEmptyClip) {
     queue.pushClip(Rect(0, 0, 10, 10));
     queue.pushClip(Rect(50, 50, 10, 10));
     quad(a.get());
@@ -119,8 +237,7 @@ TEST_F(RenderQueueTest, QuadsInsideAnEmptyClipAreDropped) {
     queue.popClip();
     queue.flush();
     EXPECT_EQ(queue.drawCalls(), 0);
-    // An unmatched pop is ignored.
-    queue.popClip();
+    EXPECT_EQ(queue.quads(), 0);
 }
 
 TEST_F(RenderQueueTest, MapsSceneUnitsToWindowPixels) {

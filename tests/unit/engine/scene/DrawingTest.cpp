@@ -144,9 +144,17 @@ TEST_F(DrawingTest, ClippingRectClipsOnlyItsChildren) {
     harness.scene()->addChild(after);
     harness.step();
     ASSERT_EQ(renderer.batches.size(), 2u);
-    ASSERT_TRUE(renderer.batches[0].clip.has_value());
-    EXPECT_EQ(*renderer.batches[0].clip, Rect(10, 1334 - 70, 100, 50));
-    EXPECT_FALSE(renderer.batches[1].clip.has_value());
+    // The child's geometry is cut to the clip; nothing after it is.
+    for (const auto& batch : renderer.batches) {
+        EXPECT_FALSE(batch.clip.has_value()) << "clipping sets no scissor";
+    }
+    for (const Vertex& v : renderer.batches[0].vertices) {
+        EXPECT_GE(v.position.x, 10);
+        EXPECT_LE(v.position.x, 110);
+        EXPECT_GE(v.position.y, 1334 - 70);
+        EXPECT_LE(v.position.y, 1334 - 20);
+    }
+    EXPECT_EQ(renderer.batches[1].vertices.size(), 4u);
 }
 
 TEST_F(DrawingTest, NegativeZChildrenDrawBeforeTheirParent) {

@@ -31,19 +31,26 @@ class TextAtlasTest : public ::testing::Test {
 };
 
 TEST_F(TextAtlasTest, PacksPicturesWithoutOverlapOnOnePage) {
-    // Mixed sizes, widths and heights differing, as labels of a few font sizes are.
+    // Mixed sizes, widths and heights differing, as labels of a few font sizes are; the page
+    // holds them and its white square for solid quads.
+    TextAtlas page(72);
     const Size sizes[] = {{30, 10}, {20, 10}, {10, 20}, {40, 9}, {5, 5}, {12, 18}, {30, 12}};
     std::vector<RefPtr<SpriteFrame>> frames;
     for (Size s : sizes) {
-        frames.push_back(atlas.add(static_cast<int>(s.width), static_cast<int>(s.height), nullptr));
+        frames.push_back(page.add(static_cast<int>(s.width), static_cast<int>(s.height), nullptr));
         ASSERT_TRUE(frames.back());
         EXPECT_EQ(frames.back()->originalSize(), s);
-        EXPECT_LE(withBorder(*frames.back()).maxX(), 64);
-        EXPECT_LE(withBorder(*frames.back()).maxY(), 64);
+        EXPECT_LE(withBorder(*frames.back()).maxX(), 72);
+        EXPECT_LE(withBorder(*frames.back()).maxY(), 72);
     }
-    EXPECT_EQ(atlas.pageCount(), 1);
+    EXPECT_EQ(page.pageCount(), 1);
+    const std::optional<Point>& texel = frames[0]->texture()->solidTexel();
+    ASSERT_TRUE(texel) << "a page carries a white square";
+    // The square with the border linear filtering reads: 4 x 4 around the texel, plus one.
+    const Rect square(texel->x * 72 - 3, texel->y * 72 - 3, 6, 6);
     for (std::size_t i = 0; i < frames.size(); ++i) {
         EXPECT_EQ(frames[i]->texture(), frames[0]->texture());
+        EXPECT_FALSE(frames[i]->rect().intersects(square)) << "picture " << i << " on the square";
         for (std::size_t j = i + 1; j < frames.size(); ++j) {
             EXPECT_FALSE(withBorder(*frames[i]).intersects(withBorder(*frames[j])))
                 << "pictures " << i << " and " << j;
