@@ -1,0 +1,123 @@
+// reliability_soak: whole games autoplayed in this process through the real screens, on the
+// virtual clock, with the null renderer. Built with the sanitizers it finds what a long session
+// does wrong; it also follows the allocator's live bytes after every game, so memory that grows
+// from game to game shows.
+//
+// Usage: reliability_soak [--games N] [--seed S] [--data-dir DIR] [--max-growth FRACTION]
+// Exit status 0 when every game ended and (from 20 games on) the live bytes after the last game
+// are within FRACTION (default 0.10) of those after the first; 1 otherwise.
+
+#include <malloc.h>
+
+#include <charconv>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "AutoplaySession.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QUORVEL_SOAK_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define QUORVEL_SOAK_ASAN 1
+#endif
+#ifdef QUORVEL_SOAK_ASAN
+// The address sanitizer's own count of live heap bytes (its allocator replaces malloc's).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace {
+
+// Bytes handed out by the allocator and not yet freed.
+double liveBytes() {
+#ifdef QUORVEL_SOAK_ASAN
+    return static_cast<double>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+#endif
+}
+
+double residentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0;
+}
+
+struct SoakOptions {
+    int games = 200;
+    unsigned seed = 1;
+    std::string dataDirectory = (std::filesystem::temp_directory_path() / "quorvel-soak").string();
+    double maxGrowth = 0.10;
+};
+
+bool readOptions(int argc, char** argv, SoakOptions& options) {
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const std::string value = argv[i + 1];
+        const char* end = value.data() + value.size();
+        bool read = true;
+        if (flag == "--games") {
+            read =
+                std::from_chars(value.data(), end, options.games).ptr == end && options.games > 0;
+        } else if (flag == "--seed") {
+            read = std::from_chars(value.data(), end, options.seed).ptr == end;
+        } else if (flag == "--data-dir") {
+            options.dataDirectory = value;
+        } else if (flag == "--max-growth") {
+            read = std::from_chars(value.data(), end, options.maxGrowth).ptr == end;
+        } else {
+            read = false;
+        }
+        if (!read) {
+            return false;
+        }
+    }
+    return argc % 2 == 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SoakOptions options;
+    if (!readOptions(argc, argv, options)) {
+        std::fprintf(stderr, "Usage: %s [--games N] [--seed S] [--data-dir DIR] [--max-growth F]\n",
+                     argv[0]);
+        return 2;
+    }
+    std::filesystem::remove_all(options.dataDirectory);
+    double afterFirst = 0;
+    double afterLast = 0;
+    bool stalled = false;
+    {
+        AutoplaySession session(options.dataDirectory, options.seed);
+        stalled = !session.playGames(options.games, [&](int ended) {
+            const auto& game = session.bot().games().back();
+            afterLast = liveBytes();
+            if (ended == 1) {
+                afterFirst = afterLast;
+            }
+            if (ended == 1 || ended % 10 == 0 || ended == options.games) {
+                std::printf("game %d: score %d, %d days; live %.2f MB, resident %.1f MB\n", ended,
+                            game.score, game.days, afterLast / 1e6, residentBytes() / 1e6);
+                std::fflush(stdout);
+            }
+        });
+        std::printf("%s", session.bot().summary().c_str());
+    }
+    const double growth = afterFirst > 0 ? afterLast / afterFirst - 1.0 : 0.0;
+    std::printf(
+        "soak: %d games, live bytes after the first %.2f MB, after the last %.2f MB "
+        "(%+.1f %%)%s\n",
+        options.games, afterFirst / 1e6, afterLast / 1e6, growth * 100.0,
+        stalled ? "; the bot STALLED" : "");
+    const bool grew = options.games >= 20 && growth > options.maxGrowth;
+    return stalled || grew ? 1 : 0;
+}

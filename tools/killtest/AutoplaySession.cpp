@@ -1,0 +1,69 @@
+#include "AutoplaySession.h"
+
+#include "app/AppController.h"
+#include "app/PersistentStoreHelper.h"
+#include "app/Utils.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/SettingsStore.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "scenes/GamePlayLayer.h"
+
+AutoplaySession::AutoplaySession(const std::filesystem::path& dataDirectory, unsigned seed,
+                                 engine::Renderer* renderer) {
+    std::filesystem::create_directories(dataDirectory);
+    engine::SettingsStore::openSharedAt(dataDirectory.string());
+    engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
+    PersistentStoreHelper::storeBool("key_first_launch", false);
+    PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
+    Utils::seedRandom(seed);
+    harness_ = std::make_unique<engine::Harness>();
+    if (renderer) {
+        engine::Renderer::setCurrent(renderer);
+        harness_->useRenderer(renderer);
+    }
+    engine::Runtime::shared().setAudio(&audio_);
+    AppController::getInstance()->init();
+    engine::RefPtr<GamePlayLayer> screen(GamePlayLayer::create());
+    harness_->scene()->addChild(screen.get());
+    bot_ = std::make_unique<AutoPlayer>(harness_->scene());
+}
+
+AutoplaySession::~AutoplaySession() {
+    bot_.reset();
+    harness_->scene()->removeAllChildren();
+    engine::AutoreleasePool::shared().drain();
+    engine::Runtime::shared().setAudio(nullptr);
+    harness_.reset();
+    engine::Renderer::setCurrent(nullptr);
+    engine::SettingsStore::resetShared();
+    Utils::useSystemRandom();
+}
+
+void AutoplaySession::frame() {
+    bot_->step();
+    harness_->step();
+}
+
+bool AutoplaySession::playGames(int games, const std::function<void(int)>& onGameEnded,
+                                const std::function<void()>& afterFrame) {
+    int reported = bot_->gamesPlayed();
+    while (!bot_->hasPlayed(games)) {
+        frame();
+        if (afterFrame) {
+            afterFrame();
+        }
+        if (bot_->isStalled()) {
+            return false;
+        }
+        while (reported < bot_->gamesPlayed()) {
+            ++reported;
+            if (onGameEnded) {
+                onGameEnded(reported);
+            }
+        }
+    }
+    return true;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "engine/audio/SilentAudio.h"
+#include "engine/scene/Sprite.h"
+#include "engine/testing/Harness.h"
+#include "scenes/AutoPlayer.h"
+
+namespace engine {
+class Renderer;
+}
+
+// Whole games played in this process by the autoplay bot through the real game screen and the
+// screens over it, on the virtual clock: a settings store of its own in `dataDirectory`, the
+// player past the first launch and the tutorial, a seeded random source and silent audio. The
+// harness draws into `renderer` (not owned) or, when it is null, into its NullRenderer.
+//
+// The session owns the harness, the first game screen and the bot; one session at a time.
+class AutoplaySession {
+  public:
+    AutoplaySession(const std::filesystem::path& dataDirectory, unsigned seed,
+                    engine::Renderer* renderer = nullptr);
+    ~AutoplaySession();
+    AutoplaySession(const AutoplaySession&) = delete;
+    AutoplaySession& operator=(const AutoplaySession&) = delete;
+
+    // One bot step and one frame.
+    void frame();
+    // Plays frames until `games` games have ended (counted over the session) or the bot stalls;
+    // `onGameEnded` is called with the number of games ended so far, right after each one.
+    // False when the bot stalled.
+    bool playGames(int games, const std::function<void(int)>& onGameEnded = {},
+                   const std::function<void()>& afterFrame = {});
+
+    const AutoPlayer& bot() const { return *bot_; }
+    engine::Harness& harness() { return *harness_; }
+
+  private:
+    engine::SilentAudio audio_;
+    std::unique_ptr<engine::Harness> harness_;
+    std::unique_ptr<AutoPlayer> bot_;
+};
