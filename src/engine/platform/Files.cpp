@@ -38,17 +38,24 @@ std::string defaultAssetRoot() {
     if (!fromEnvironment.empty()) {
         return fromEnvironment;
     }
-#ifdef QUORVEL_DEFAULT_ASSET_ROOT
-    if (isDirectory(QUORVEL_DEFAULT_ASSET_ROOT)) {
-        return QUORVEL_DEFAULT_ASSET_ROOT;
-    }
-#endif
 #ifdef QUORVEL_INSTALL_ASSET_DIR
     const char* installDir = QUORVEL_INSTALL_ASSET_DIR;
 #else
     const char* installDir = "share/quorvel";
 #endif
-    return (executableDirectory().parent_path() / installDir).lexically_normal().string();
+    // An installed program uses the assets installed beside it, even while the build tree it
+    // came from is still there.
+    const std::string installed =
+        (executableDirectory().parent_path() / installDir).lexically_normal().string();
+    if (isDirectory(installed)) {
+        return installed;
+    }
+#ifdef QUORVEL_DEFAULT_ASSET_ROOT
+    if (isDirectory(QUORVEL_DEFAULT_ASSET_ROOT)) {
+        return QUORVEL_DEFAULT_ASSET_ROOT;
+    }
+#endif
+    return installed;
 }
 
 std::string defaultWritableDirectory() {

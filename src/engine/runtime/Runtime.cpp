@@ -88,8 +88,10 @@ void Runtime::step(double dt) {
     ++frames_;
     dispatchInput();
     runTasks();
-    Ticker::shared().tick(dt);
-    drawFrame();
+    const bool moved = Ticker::shared().tick(dt);
+    if (!drawOnlyChanges_ || changed_ || moved) {
+        drawFrame();
+    }
     AutoreleasePool::shared().drain();
 }
 
@@ -172,7 +174,7 @@ void Runtime::syncTextScale() {
 }
 
 bool Runtime::needsRedraw() const {
-    if (changed_ || !Ticker::shared().empty()) {
+    if (changed_ || Ticker::shared().hasRunningActions()) {
         return true;
     }
     std::lock_guard<std::mutex> lock(tasksMutex_);
@@ -204,6 +206,7 @@ void Runtime::reset() {
     time_ = 0;
     frames_ = 0;
     changed_ = true;
+    drawOnlyChanges_ = false;
     keyHandler_ = nullptr;
     quitRequested_ = false;
     AutoreleasePool::shared().drain();

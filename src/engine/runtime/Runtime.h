@@ -81,8 +81,14 @@ class Runtime : public InputSink {
     // Also the benchmarks' way to draw one frame of a scene.
     void drawFrame();
     // True when something changed since the last drawn frame: input, a posted task, a resize,
-    // a new scene, or nodes with running actions or schedules.
+    // a new scene, a redraw asked for, or nodes with running actions.
     bool needsRedraw() const;
+    // The next step draws even when nothing changed (an uncovered window, a capture).
+    void setNeedsRedraw() { changed_ = true; }
+    // When on, a step draws only when input, a task, a resize, an action or a schedule's
+    // callback may have changed the picture (an idle window costs next to nothing). Off by
+    // default: every step draws.
+    void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
     // Draw calls of the last drawn frame.
     int lastDrawCalls() const { return lastDrawCalls_; }
 
@@ -137,6 +143,7 @@ class Runtime : public InputSink {
     double time_ = 0;
     unsigned long frames_ = 0;
     bool changed_ = true;
+    bool drawOnlyChanges_ = false;
     int lastDrawCalls_ = 0;
 
     std::vector<InputEvent> input_;

@@ -374,8 +374,9 @@ bool Node::isScheduled(const std::string& key) const {
                        [&](const Schedule& e) { return e.key == key && !e.removed; });
 }
 
-void Node::tickSchedules(double dt) {
+bool Node::tickSchedules(double dt) {
     tickingSchedules_ = true;
+    bool called = false;
     std::size_t size = schedules_.size();
     for (std::size_t i = 0; i < size && i < schedules_.size(); ++i) {
         if (schedules_[i].removed) {
@@ -400,10 +401,12 @@ void Node::tickSchedules(double dt) {
         }
         if (*callback) {
             (*callback)(sinceLast);
+            called = true;
         }
     }
     tickingSchedules_ = false;
     compactSchedules();
+    return called;
 }
 
 void Node::compactSchedules() {

@@ -185,7 +185,9 @@ class Node : public Ref {
     void sortChildren() const;
     void updateTickerMembership();
     bool hasWork() const { return !actions_.empty() || !schedules_.empty(); }
-    void tickSchedules(double dt);
+    bool hasActions() const { return !actions_.empty(); }
+    // True when a schedule's callback ran.
+    bool tickSchedules(double dt);
     void tickActions(double dt);
     void compactActions();
     void compactSchedules();

@@ -31,14 +31,15 @@ void Ticker::remove(Node* node) {
     }
 }
 
-void Ticker::tick(double dt) {
+bool Ticker::tick(double dt) {
     ticking_ = true;
+    bool moved = hasRunningActions();
     // Nodes that join during this tick wait for the next one.
     std::size_t size = nodes_.size();
     for (std::size_t i = 0; i < size; ++i) {
         if (Node* node = nodes_[i]) {
             KeepAlive keep(node);
-            node->tickSchedules(dt);
+            moved |= node->tickSchedules(dt);
         }
     }
     for (std::size_t i = 0; i < size; ++i) {
@@ -54,6 +55,16 @@ void Ticker::tick(double dt) {
     }
     ticking_ = false;
     compact();
+    return moved;
+}
+
+bool Ticker::hasRunningActions() const {
+    for (const Node* node : nodes_) {
+        if (node && node->hasActions()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void Ticker::clear() {

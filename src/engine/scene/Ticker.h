@@ -17,8 +17,11 @@ class Ticker {
 
     void add(Node* node);
     void remove(Node* node);
-    void tick(double dt);
+    // True when the tick moved something: an action ran or a schedule's callback was called.
+    bool tick(double dt);
     bool empty() const { return count_ == 0; }
+    // Some node on the stage has a running action (a waiting schedule alone changes nothing).
+    bool hasRunningActions() const;
     // Drops every node (a runtime reset between tests).
     void clear();
 

@@ -1,0 +1,214 @@
+#include "engine/input/InputRecording.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kMagic = "quorvel-input 1";
+
+const char* kindName(InputRecording::Kind kind) {
+    switch (kind) {
+        case InputRecording::Kind::Began:
+            return "down";
+        case InputRecording::Kind::Moved:
+            return "move";
+        case InputRecording::Kind::Ended:
+            return "up";
+        case InputRecording::Kind::Cancelled:
+            return "cancel";
+        case InputRecording::Kind::Wheel:
+            return "wheel";
+        case InputRecording::Kind::Key:
+            return "key";
+        case InputRecording::Kind::Resize:
+            return "resize";
+        case InputRecording::Kind::Check:
+            return "check";
+    }
+    return "";
+}
+
+std::optional<InputRecording::Kind> kindNamed(const std::string& name) {
+    for (auto kind :
+         {InputRecording::Kind::Began, InputRecording::Kind::Moved, InputRecording::Kind::Ended,
+          InputRecording::Kind::Cancelled, InputRecording::Kind::Wheel, InputRecording::Kind::Key,
+          InputRecording::Kind::Resize, InputRecording::Kind::Check}) {
+        if (name == kindName(kind)) {
+            return kind;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* keyName(Key key) {
+    switch (key) {
+        case Key::Escape:
+            return "escape";
+        case Key::F12:
+            return "f12";
+        case Key::Other:
+            return "other";
+    }
+    return "other";
+}
+
+Key keyNamed(const std::string& name) {
+    if (name == "escape") {
+        return Key::Escape;
+    }
+    return name == "f12" ? Key::F12 : Key::Other;
+}
+
+// The shortest text that reads back as the same float.
+std::string exact(float value) {
+    char text[32];
+    const auto result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+template <typename Number>
+bool readNumber(std::istringstream& line, Number& value) {
+    std::string word;
+    if (!(line >> word)) {
+        return false;
+    }
+    const char* end = word.data() + word.size();
+    const auto result = std::from_chars(word.data(), end, value);
+    return result.ec == std::errc() && result.ptr == end;
+}
+
+bool readPayload(std::istringstream& line, InputRecording::Event& event) {
+    using Kind = InputRecording::Kind;
+    switch (event.kind) {
+        case Kind::Began:
+        case Kind::Moved:
+        case Kind::Ended:
+        case Kind::Cancelled:
+            return readNumber(line, event.id) && readNumber(line, event.point.x) &&
+                   readNumber(line, event.point.y);
+        case Kind::Wheel:
+            return readNumber(line, event.point.x) && readNumber(line, event.point.y) &&
+                   readNumber(line, event.lines);
+        case Kind::Key: {
+            std::string name;
+            line >> name;
+            event.key = keyNamed(name);
+            return !name.empty();
+        }
+        case Kind::Resize:
+            return readNumber(line, event.width) && readNumber(line, event.height);
+        case Kind::Check:
+            line >> event.text;
+            return !event.text.empty();
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string InputRecording::headerValue(const std::string& name) const {
+    const auto found = header.find(name);
+    return found == header.end() ? std::string() : found->second;
+}
+
+void InputRecording::writeHeader(std::ostream& out,
+                                 const std::map<std::string, std::string>& header) {
+    out << kMagic << '\n';
+    for (const auto& [name, value] : header) {
+        out << "header " << name << ' ' << value << '\n';
+    }
+}
+
+void InputRecording::writeEvent(std::ostream& out, const Event& event) {
+    out << event.frame << ' ' << kindName(event.kind);
+    switch (event.kind) {
+        case Kind::Wheel:
+            out << ' ' << exact(event.point.x) << ' ' << exact(event.point.y) << ' '
+                << exact(event.lines);
+            break;
+        case Kind::Key:
+            out << ' ' << keyName(event.key);
+            break;
+        case Kind::Resize:
+            out << ' ' << event.width << ' ' << event.height;
+            break;
+        case Kind::Check:
+            out << ' ' << event.text;
+            break;
+        default:
+            out << ' ' << event.id << ' ' << exact(event.point.x) << ' ' << exact(event.point.y);
+            break;
+    }
+    out << '\n';
+}
+
+void InputRecording::writeEnd(std::ostream& out, unsigned long frame) {
+    out << "end " << frame << '\n';
+}
+
+void InputRecording::write(std::ostream& out) const {
+    writeHeader(out, header);
+    for (const Event& event : events) {
+        writeEvent(out, event);
+    }
+    writeEnd(out, endFrame);
+}
+
+std::optional<InputRecording> InputRecording::read(std::istream& in, std::string& error) {
+    std::string text;
+    if (!std::getline(in, text) || text != kMagic) {
+        error = "not an input recording (the first line must be \"" + std::string(kMagic) + "\")";
+        return std::nullopt;
+    }
+    InputRecording recording;
+    bool ended = false;
+    for (int number = 2; std::getline(in, text); ++number) {
+        if (text.empty()) {
+            continue;
+        }
+        std::istringstream line(text);
+        std::string first;
+        line >> first;
+        if (first == "header") {
+            std::string name;
+            line >> name;
+            std::string value;
+            std::getline(line >> std::ws, value);
+            recording.header[name] = value;
+            continue;
+        }
+        if (first == "end") {
+            ended = readNumber(line, recording.endFrame);
+            if (!ended) {
+                error = "line " + std::to_string(number) + ": bad end frame";
+                return std::nullopt;
+            }
+            break;
+        }
+        Event event;
+        std::istringstream frame(first);
+        std::string kind;
+        line >> kind;
+        const auto parsedKind = kindNamed(kind);
+        if (!readNumber(frame, event.frame) || !parsedKind) {
+            error = "line " + std::to_string(number) + ": not an event: " + text;
+            return std::nullopt;
+        }
+        event.kind = *parsedKind;
+        if (!readPayload(line, event) ||
+            (!recording.events.empty() && event.frame < recording.events.back().frame)) {
+            error = "line " + std::to_string(number) + ": bad event: " + text;
+            return std::nullopt;
+        }
+        recording.events.push_back(event);
+    }
+    if (!ended) {
+        recording.endFrame = recording.events.empty() ? 0 : recording.events.back().frame;
+    }
+    return recording;
+}
+
+}  // namespace engine
