@@ -35,6 +35,7 @@ class AutoplaySession {
     bool playGames(int games, const std::function<void(int)>& onGameEnded = {},
                    const std::function<void()>& afterFrame = {});
 
+    AutoPlayer& bot() { return *bot_; }
     const AutoPlayer& bot() const { return *bot_; }
     engine::Harness& harness() { return *harness_; }
 

@@ -14,6 +14,14 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// Autoplay with a number of games runs on the virtual clock, as fast as the machine allows; the
+// kill comes long before this many games are over.
+constexpr const char* kEndlessGames = "1000000";
+
+}  // namespace
+
 KillRun::KillRun(KillRunOptions options) : options_(std::move(options)), random_(options_.random) {}
 
 int KillRun::run() {
@@ -44,6 +52,8 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
         std::vector<std::string> arguments = {options_.program,
                                               "--headless",
                                               "--autoplay",
+                                              "--games",
+                                              kEndlessGames,
                                               "--seed",
                                               std::to_string(seed + 7919u * kill),
                                               "--data-dir",
