@@ -6,35 +6,27 @@ void RecordingAudio::playMusic(const std::string& file, bool loop) {
     calls_.push_back({Op::PlayMusic, file, loop});
     music_ = file;
     musicLoops_ = loop;
-    musicPlaying_ = true;
-    musicPaused_ = false;
+    SilentAudio::playMusic(file, loop);
 }
 
 void RecordingAudio::stopMusic(bool releaseData) {
     calls_.push_back({Op::StopMusic, "", releaseData});
-    musicPlaying_ = false;
-    musicPaused_ = false;
+    SilentAudio::stopMusic(releaseData);
 }
 
 void RecordingAudio::pauseMusic() {
     calls_.push_back({Op::PauseMusic});
-    if (musicPlaying_) {
-        musicPlaying_ = false;
-        musicPaused_ = true;
-    }
+    SilentAudio::pauseMusic();
 }
 
 void RecordingAudio::resumeMusic() {
     calls_.push_back({Op::ResumeMusic});
-    if (musicPaused_) {
-        musicPlaying_ = true;
-        musicPaused_ = false;
-    }
+    SilentAudio::resumeMusic();
 }
 
 AudioEngine::EffectId RecordingAudio::playEffect(const std::string& file, bool loop, float pitch,
                                                  float pan, float gain) {
-    EffectId id = nextId_++;
+    EffectId id = SilentAudio::playEffect(file, loop, pitch, pan, gain);
     calls_.push_back({Op::PlayEffect, file, loop, pitch, pan, gain, id});
     if (loop) {
         loops_.insert(id);

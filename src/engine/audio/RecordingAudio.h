@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioEngine.h"
+#include "engine/audio/SilentAudio.h"
 
 namespace engine {
 
-// The audio service for tests: plays nothing and records every call, in order, with its
-// arguments. Effect ids start at 1 and increase; looping effects stay in `runningLoops()` until
-// they are stopped one by one or all at once.
-class RecordingAudio : public AudioEngine {
+// The audio service for tests: the silent service's music state and effect ids, and a record of
+// every call, in order, with its arguments. Effect ids start at 1 and increase; looping effects
+// stay in `runningLoops()` until they are stopped one by one or all at once.
+class RecordingAudio : public SilentAudio {
   public:
     enum class Op {
         PlayMusic,
@@ -37,7 +37,6 @@ class RecordingAudio : public AudioEngine {
     void stopMusic(bool releaseData) override;
     void pauseMusic() override;
     void resumeMusic() override;
-    bool isMusicPlaying() const override { return musicPlaying_; }
 
     EffectId playEffect(const std::string& file, bool loop, float pitch, float pan,
                         float gain) override;
@@ -58,10 +57,7 @@ class RecordingAudio : public AudioEngine {
     std::vector<Call> calls_;
     std::string music_;
     bool musicLoops_ = false;
-    bool musicPlaying_ = false;
-    bool musicPaused_ = false;
     std::set<EffectId> loops_;
-    EffectId nextId_ = 1;
 };
 
 }  // namespace engine
