@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
 
 #include "app/PersistentStoreHelper.h"
+#include "unit/engine/platform/KillPoint.h"
 #include "unit/game/GameTestSupport.h"
 
 namespace {
@@ -221,12 +220,11 @@ TEST_F(SavedProgress, ASaveCutShortByAKillLeavesTheFormerGameWhole) {
     std::vector<ShapeModel> tray = newController()->getReleasedShapes();
     engine::SettingsStore::resetShared();
 
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
+    KillPoint point;
+    ASSERT_TRUE(point.open());
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        close(channel[0]);
         engine::SettingsStore& store = engine::SettingsStore::openSharedAt(dataDir.path());
         engine::RefPtr<GamePlayController> controller(GamePlayController::create());
         setBoard(*controller, {"444444"});
@@ -236,26 +234,15 @@ TEST_F(SavedProgress, ASaveCutShortByAKillLeavesTheFormerGameWhole) {
         int writes = 0;
         store.setWriteObserver([&](std::string_view) {
             if (++writes == 2) {
-                char done = 1;
-                if (write(channel[1], &done, 1) != 1) {
-                    _exit(2);
-                }
-                while (true) {
-                    pause();
-                }
+                point.reached();
             }
         });
         controller->storeGameProgress();
         _exit(3);
     }
-    close(channel[1]);
-    char done = 0;
-    ASSERT_EQ(read(channel[0], &done, 1), 1);
-    close(channel[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    const KillPoint::Outcome outcome = point.killWhenReached(child);
+    ASSERT_TRUE(outcome.reported);
+    ASSERT_TRUE(outcome.killedBySignal);
 
     engine::SettingsStore::openSharedAt(dataDir.path());
     auto restored = newController();

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <optional>
 
 #include "engine/platform/SettingsStore.h"
+#include "unit/engine/platform/KillPoint.h"
 #include "unit/engine/platform/TempDirectory.h"
 
 namespace {
@@ -21,32 +20,18 @@ namespace fs = std::filesystem;
 // with SIGKILL as soon as it reports (through a pipe) that `work` has returned: nothing gets a
 // chance to close or flush after the calls made.
 void runThenKill(const std::string& directory, const std::function<void(SettingsStore&)>& work) {
-    int channel[2];
-    ASSERT_EQ(pipe(channel), 0);
+    KillPoint point;
+    ASSERT_TRUE(point.open());
     pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        close(channel[0]);
-        {
-            SettingsStore store(directory);
-            work(store);
-            char done = 1;
-            if (write(channel[1], &done, 1) != 1) {
-                _exit(2);
-            }
-            while (true) {
-                pause();
-            }
-        }
+        SettingsStore store(directory);
+        work(store);
+        point.reached();
     }
-    close(channel[1]);
-    char done = 0;
-    ASSERT_EQ(read(channel[0], &done, 1), 1);
-    close(channel[0]);
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status));
+    const KillPoint::Outcome outcome = point.killWhenReached(child);
+    ASSERT_TRUE(outcome.reported);
+    EXPECT_TRUE(outcome.killedBySignal);
 }
 
 std::vector<fs::path> damagedCopies(const std::string& directory) {
