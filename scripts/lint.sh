@@ -32,7 +32,9 @@ units_regex="^$root/(src|tests|bench|tools)/.*\\.cpp\$"
 tidy_log=$(mktemp)
 trap 'rm -f "$tidy_log"' EXIT
 "$tidy" -quiet -j "$jobs" -p "$build_dir" "$units_regex" >"$tidy_log" 2>&1 || status=1
-findings=$(grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' "$tidy_log" |
+# run-clang-tidy colours its output; the colour codes are dropped before matching.
+findings=$(sed -e 's/\x1b\[[0-9;]*m//g' "$tidy_log" |
+  grep -E '^[^ ]+:[0-9]+:[0-9]+: (warning|error):' |
   grep -E "$filter" | sort -u || true)
 if [ -n "$findings" ]; then
   echo "$findings"
