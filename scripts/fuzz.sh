@@ -11,7 +11,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
-  targets=(CsvParse SavedGame RankingRecord AtlasFile IntList)
+  targets=(CsvParse SavedGame RankingRecord AtlasFile IntList InputRecording)
 fi
 
 build=build/fuzz

@@ -1,7 +1,9 @@
 #include "engine/input/InputRecording.h"
 
 #include <charconv>
+#include <cmath>
 #include <sstream>
+#include <type_traits>
 
 namespace engine {
 
@@ -77,6 +79,12 @@ bool readNumber(std::istringstream& line, Number& value) {
     }
     const char* end = word.data() + word.size();
     const auto result = std::from_chars(word.data(), end, value);
+    if constexpr (std::is_floating_point_v<Number>) {
+        // "nan" and "inf" read as numbers; a touch there would reach the game as a position.
+        if (!std::isfinite(value)) {
+            return false;
+        }
+    }
     return result.ec == std::errc() && result.ptr == end;
 }
 
