@@ -1,7 +1,9 @@
 // reliability_soak: whole games autoplayed in this process through the real screens, on the
 // virtual clock, with the null renderer. Built with the sanitizers it finds what a long session
 // does wrong; it also follows the allocator's live bytes after every game, so memory that grows
-// from game to game shows.
+// from game to game shows. They are read once the next game's screen has replaced the finished
+// one (the result and ranking screens have come and gone), so every reading is taken at the
+// same point of the cycle.
 //
 // Usage: reliability_soak [--games N] [--seed S] [--data-dir DIR] [--max-growth FRACTION]
 // Exit status 0 when every game ended and (from 20 games on) the live bytes after the last game
@@ -17,6 +19,9 @@
 #include <string>
 
 #include "AutoplaySession.h"
+#include "engine/base/AutoreleasePool.h"
+#include "engine/base/RefPtr.h"
+#include "scenes/GamePlayLayer.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -49,6 +54,17 @@ double residentBytes() {
     long resident = 0;
     statm >> pages >> resident;
     return static_cast<double>(resident) * 4096.0;
+}
+
+// The game screen on the stage (the newest one while a finished game's screen is leaving).
+GamePlayLayer* shownScreen(AutoplaySession& session) {
+    GamePlayLayer* found = nullptr;
+    for (engine::Node* child : session.harness().scene()->children()) {
+        if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
+            found = layer;
+        }
+    }
+    return found;
 }
 
 struct SoakOptions {
@@ -98,18 +114,31 @@ int main(int argc, char** argv) {
     bool stalled = false;
     {
         AutoplaySession session(options.dataDirectory, options.seed);
-        stalled = !session.playGames(options.games, [&](int ended) {
-            const auto& game = session.bot().games().back();
-            afterLast = liveBytes();
-            if (ended == 1) {
-                afterFirst = afterLast;
+        engine::RefPtr<GamePlayLayer> shown(shownScreen(session));
+        int measured = 0;
+        while (measured < options.games && !stalled) {
+            session.frame();
+            stalled = session.bot().isStalled();
+            GamePlayLayer* now = shownScreen(session);
+            if (now == shown.get() || session.bot().gamesPlayed() <= measured) {
+                continue;
             }
-            if (ended == 1 || ended % 10 == 0 || ended == options.games) {
-                std::printf("game %d: score %d, %d days; live %.2f MB, resident %.1f MB\n", ended,
-                            game.score, game.days, afterLast / 1e6, residentBytes() / 1e6);
+            // The finished game's screen is held until here, so a new one cannot take its
+            // address unnoticed; let it go before reading.
+            shown = now;
+            engine::AutoreleasePool::shared().drain();
+            ++measured;
+            afterLast = liveBytes();
+            afterFirst = measured == 1 ? afterLast : afterFirst;
+            if (measured == 1 || measured % 10 == 0 || measured == options.games) {
+                const auto& game = session.bot().games()[static_cast<std::size_t>(measured - 1)];
+                std::printf("game %d: score %d, %d days; live %.2f MB, resident %.1f MB\n",
+                            measured, game.score, game.days, afterLast / 1e6,
+                            residentBytes() / 1e6);
                 std::fflush(stdout);
             }
-        });
+        }
+        shown.reset();
         std::printf("%s", session.bot().summary().c_str());
     }
     const double growth = afterFirst > 0 ? afterLast / afterFirst - 1.0 : 0.0;

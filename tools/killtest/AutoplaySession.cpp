@@ -46,24 +46,3 @@ void AutoplaySession::frame() {
     bot_->step();
     harness_->step();
 }
-
-bool AutoplaySession::playGames(int games, const std::function<void(int)>& onGameEnded,
-                                const std::function<void()>& afterFrame) {
-    int reported = bot_->gamesPlayed();
-    while (!bot_->hasPlayed(games)) {
-        frame();
-        if (afterFrame) {
-            afterFrame();
-        }
-        if (bot_->isStalled()) {
-            return false;
-        }
-        while (reported < bot_->gamesPlayed()) {
-            ++reported;
-            if (onGameEnded) {
-                onGameEnded(reported);
-            }
-        }
-    }
-    return true;
-}

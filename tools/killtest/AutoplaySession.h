@@ -1,7 +1,6 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <memory>
 
 #include "engine/audio/SilentAudio.h"
@@ -29,12 +28,6 @@ class AutoplaySession {
 
     // One bot step and one frame.
     void frame();
-    // Plays frames until `games` games have ended (counted over the session) or the bot stalls;
-    // `onGameEnded` is called with the number of games ended so far, right after each one.
-    // False when the bot stalled.
-    bool playGames(int games, const std::function<void(int)>& onGameEnded = {},
-                   const std::function<void()>& afterFrame = {});
-
     AutoPlayer& bot() { return *bot_; }
     const AutoPlayer& bot() const { return *bot_; }
     engine::Harness& harness() { return *harness_; }
