@@ -7,6 +7,7 @@
 #include "AtlasCatalog.h"
 #include "BuiltAtlases.h"
 #include "PngFile.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace {
 
@@ -97,6 +98,33 @@ TEST_P(BuiltAtlasTest, FramesLieApartInsideAValidPageOfTheStatedSize) {
                                a.origin.y + a.size.height + 2 <= b.origin.y ||
                                b.origin.y + b.size.height + 2 <= a.origin.y;
             EXPECT_TRUE(apart) << "closer than 2 pixels to " << frames[j].name;
+        }
+    }
+}
+
+// Solid quads drawn among a page's pictures sample the page's white square, by the name the
+// engine looks for: it must be there, opaque white through and through.
+TEST_P(BuiltAtlasTest, CarriesAnOpaqueWhiteSquareForSolidQuads) {
+    const std::string name = GetParam();
+    std::optional<engine::AtlasFile> atlas =
+        engine::AtlasFile::parse(readFile(resPath(name + ".plist")));
+    ASSERT_TRUE(atlas) << name;
+    std::optional<PngFile::Decoded> page = PngFile::read(resPath(atlas->textureFileName));
+    ASSERT_TRUE(page);
+    const auto square =
+        std::find_if(atlas->frames.begin(), atlas->frames.end(), [](const engine::AtlasFrame& f) {
+            return f.name == engine::SpriteFrameCache::kSolidWhiteFrame;
+        });
+    ASSERT_NE(square, atlas->frames.end());
+    ASSERT_GE(square->rect.size.width, 2);
+    ASSERT_GE(square->rect.size.height, 2);
+    const int x0 = static_cast<int>(square->rect.origin.x);
+    const int y0 = static_cast<int>(square->rect.origin.y);
+    for (int y = y0; y < y0 + static_cast<int>(square->rect.size.height); ++y) {
+        for (int x = x0; x < x0 + static_cast<int>(square->rect.size.width); ++x) {
+            const std::uint8_t* p = &page->rgba[(static_cast<size_t>(y) * page->width + x) * 4];
+            EXPECT_TRUE(p[0] == 255 && p[1] == 255 && p[2] == 255 && p[3] == 255)
+                << "pixel " << x << ", " << y;
         }
     }
 }
