@@ -1,44 +1,53 @@
 #include "main/DesktopRun.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
-#include <thread>
 
 #include "app/GameApp.h"
 #include "app/Utils.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/RefPtr.h"
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/InputReplayer.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/platform/SettingsStore.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/Sprite.h"
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlMixerAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "main/CaptureOnlyRenderer.h"
+#include "main/DesktopKeys.h"
+#include "main/FrameLoop.h"
+#include "main/MoveLog.h"
+#include "main/SavedGameWatch.h"
+#include "main/WindowFit.h"
 #include "platform/AdsController.h"
 #include "platform/desktop/DesktopAdOverlay.h"
 #include "platform/desktop/DesktopAdService.h"
 #include "platform/desktop/DesktopHost.h"
+#include "scenes/AutoPlayer.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-volatile std::sig_atomic_t stopRequested = 0;
-// volatile: an optimised build would otherwise drop the store, and the kept window would look lost.
-engine::SdlWindow* volatile windowKeptUntilExit = nullptr;
+engine::SdlWindow* windowKeptUntilExit = nullptr;
 
 void onStopSignal(int) {
-    stopRequested = 1;
+    FrameLoop::requestStop();
 }
 
 // A real display: SDL's video starts with a driver that shows windows (SDL falls back to its
@@ -61,101 +70,203 @@ engine::Size windowSizeFor(const ProgramOptions& options) {
     }
     SDL_Rect usable{};
     engine::Size size = options.frameSize;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-        const float fit =
-            std::min({1.0f, 0.95f * usable.w / size.width, 0.95f * usable.h / size.height});
-        size = {std::floor(size.width * fit), std::floor(size.height * fit)};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+        size = WindowFit::initialSize(size,
+                                      {static_cast<float>(usable.w), static_cast<float>(usable.h)});
     }
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return size;
 }
 
-// The frame loop and what it needs to end: the asked game time and the last frame's capture.
-class FrameLoop {
-  public:
-    FrameLoop(const ProgramOptions& options, engine::SdlWindow* window)
-        : options_(options), window_(window) {}
-
-    // False when the screenshot was asked for and could not be written.
-    bool run() {
-        auto& runtime = engine::Runtime::shared();
-        runtime.setKeyHandler([this](engine::Key key) {
-            if (key == engine::Key::Escape) {
-                quit_ = true;
-            }
-        });
-        std::unique_ptr<engine::SdlEventPump> pump;
-        if (window_ && !options_.headless) {
-            pump = std::make_unique<engine::SdlEventPump>(*window_, runtime.view(), runtime);
-        }
-        const bool virtualClock = options_.headless && options_.seconds;
-        auto last = Clock::now();
-        while (!finished()) {
-            if (pump) {
-                pump->pump();
-            }
-            double dt = engine::Runtime::kFixedStep;
-            if (!virtualClock) {
-                const auto now = Clock::now();
-                dt = std::min(0.25, std::chrono::duration<double>(now - last).count());
-                last = now;
-            }
-            if (isLastFrame(dt)) {
-                requestScreenshot();
-                lastFrame_ = true;
-            }
-            runtime.step(dt);
-            if (!virtualClock) {
-                paceToSixtyHertz(last);
-            }
-        }
-        return options_.screenshot.empty() || screenshotWritten_;
+void setWindowIcon(engine::SdlWindow& window) {
+    const std::string path = engine::Files::shared().fullPath("quorvel-icon.png");
+    if (path.empty()) {
+        return;
     }
-
-  private:
-    bool finished() const {
-        return quit_ || lastFrame_ || stopRequested || engine::Runtime::shared().quitWasRequested();
+    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+        SDL_SetWindowIcon(static_cast<SDL_Window*>(window.sdlWindow()), icon);
+        SDL_FreeSurface(icon);
     }
+}
 
-    bool isLastFrame(double dt) const {
-        if (!options_.seconds) {
-            return false;
-        }
-        return engine::Runtime::shared().time() + dt >= *options_.seconds - 1e-9;
+const char* fillName(DesktopAdService::Fill fill) {
+    switch (fill) {
+        case DesktopAdService::Fill::NoFill:
+            return "nofill";
+        case DesktopAdService::Fill::Instant:
+            return "instant";
+        case DesktopAdService::Fill::Fill:
+            return "fill";
     }
+    return "fill";
+}
 
-    void requestScreenshot() {
-        if (options_.screenshot.empty() || !engine::Runtime::shared().renderer()) {
-            return;
-        }
-        engine::Runtime::shared().renderer()->captureNextFrame(
-            options_.screenshot,
-            [this](bool written, const std::string&) { screenshotWritten_ = written; });
+std::string frameSizeText(engine::Size size) {
+    return std::to_string(static_cast<int>(size.width)) + "x" +
+           std::to_string(static_cast<int>(size.height));
+}
+
+// What a replay needs to start the same run: the header of a recording.
+std::map<std::string, std::string> recordingHeader(const ProgramOptions& options) {
+    return {{"version", QUORVEL_VERSION},
+            {"seed", std::to_string(options.seed.value_or(0))},
+            {"frame-size", frameSizeText(options.frameSize)},
+            {"density", std::to_string(options.density)},
+            {"ads", fillName(options.ads)}};
+}
+
+// The options of the recorded run, taken over for its replay; a message when they cannot be.
+std::string applyRecordedOptions(const engine::InputRecording& recording, ProgramOptions& options) {
+    auto parsed = ProgramOptions::parse({"--seed", recording.headerValue("seed"), "--frame-size",
+                                         recording.headerValue("frame-size"), "--density",
+                                         recording.headerValue("density"), "--ads",
+                                         recording.headerValue("ads")});
+    if (!parsed.options) {
+        return "the recording's header cannot be used: " + parsed.error;
     }
-
-    static void paceToSixtyHertz(Clock::time_point frameStart) {
-        const auto next =
-            frameStart + std::chrono::duration_cast<Clock::duration>(
-                             std::chrono::duration<double>(engine::Runtime::kFixedStep));
-        std::this_thread::sleep_until(next);
+    options.seed = parsed.options->seed;
+    options.density = parsed.options->density;
+    options.ads = parsed.options->ads;
+    if (!options.frameSizeGiven) {
+        options.frameSize = parsed.options->frameSize;
     }
+    if (recording.headerValue("version") != QUORVEL_VERSION) {
+        std::fprintf(stderr, "quorvel: the recording was made by version %s, this is %s\n",
+                     recording.headerValue("version").c_str(), QUORVEL_VERSION);
+    }
+    return "";
+}
 
-    const ProgramOptions& options_;
-    engine::SdlWindow* window_;
-    bool quit_ = false;
-    bool lastFrame_ = false;
-    bool screenshotWritten_ = false;
+// A seed for a run that records without one, so that its replay draws the same numbers.
+std::uint32_t freshSeed() {
+    std::random_device device;
+    return device();
+}
+
+// The input a run records or replays, opened before anything starts.
+struct InputFiles {
+    std::ofstream recordStream;
+    std::optional<engine::InputReplayer> replayer;
+    std::string error;
 };
+
+InputFiles openInputFiles(ProgramOptions& options) {
+    InputFiles files;
+    if (!options.replayFile.empty()) {
+        std::ifstream in(options.replayFile);
+        std::optional<engine::InputRecording> recording;
+        if (!in) {
+            files.error = "cannot read the recording " + options.replayFile;
+        } else if (!(recording = engine::InputRecording::read(in, files.error))) {
+            files.error = options.replayFile + ": " + files.error;
+        } else {
+            files.error = applyRecordedOptions(*recording, options);
+            files.replayer.emplace(std::move(*recording));
+        }
+    }
+    if (!options.recordFile.empty()) {
+        if (!options.seed) {
+            options.seed = freshSeed();
+        }
+        files.recordStream.open(options.recordFile, std::ios::out | std::ios::trunc);
+        if (!files.recordStream) {
+            files.error = "cannot write the recording " + options.recordFile;
+        }
+    }
+    return files;
+}
+
+// The launched game's frame loop with the recorder, the replayer, the bot and the move log
+// the options ask for. Answers the exit status.
+int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, InputFiles& input) {
+    auto& runtime = engine::Runtime::shared();
+    DesktopKeys keys(runtime, engine::Files::shared().writableDirectory());
+    runtime.setKeyHandler([&keys](engine::Key key) { keys.handle(key); });
+
+    SavedGameWatch watch(engine::SettingsStore::shared());
+    std::optional<MoveLog> moveLog;
+    if (!options.moveLog.empty()) {
+        moveLog.emplace(options.moveLog);
+        if (!moveLog->isOpen()) {
+            std::fprintf(stderr, "quorvel: cannot write the move log %s\n",
+                         options.moveLog.c_str());
+            return 2;
+        }
+    }
+    std::optional<engine::InputRecorder> recorder;
+    if (input.recordStream.is_open()) {
+        recorder.emplace(
+            input.recordStream, runtime, [&runtime] { return runtime.frameCount() + 1; },
+            recordingHeader(options));
+    }
+    std::optional<AutoPlayer> bot;
+    if (options.autoplay) {
+        bot.emplace(runtime.runningScene(), MovePlanner::Strategy::Greedy,
+                    recorder ? static_cast<engine::InputSink*>(&*recorder) : nullptr);
+    }
+
+    // The game as stored before the first frame: a replay that starts from another board says
+    // so at once.
+    const std::string start = SavedGameWatch::fingerprint(watch.values());
+    if (recorder) {
+        recorder->checkpoint(0, start);
+    }
+    if (input.replayer) {
+        input.replayer->checkpoint(0, start);
+    }
+
+    FrameLoop::Parts parts;
+    parts.window = window;
+    parts.recorder = recorder ? &*recorder : nullptr;
+    parts.replayer = input.replayer ? &*input.replayer : nullptr;
+    parts.bot = bot ? &*bot : nullptr;
+    parts.watch = &watch;
+    parts.moveLog = moveLog ? &*moveLog : nullptr;
+    FrameLoop loop(options, parts);
+    int status = 0;
+    if (!loop.run()) {
+        std::fprintf(stderr, "quorvel: could not write the screenshot %s\n",
+                     options.screenshot.c_str());
+        status = 1;
+    }
+    if (bot && options.games) {
+        std::fputs(bot->summary().c_str(), stdout);
+        if (!bot->hasPlayed(*options.games)) {
+            std::fprintf(stderr, "quorvel: the bot stopped after %d of %d games\n",
+                         bot->gamesPlayed(), *options.games);
+            status = 1;
+        }
+    }
+    if (input.replayer) {
+        if (input.replayer->diverged()) {
+            std::fprintf(stderr, "quorvel: the replay diverged at %s\n",
+                         input.replayer->divergence().c_str());
+            status = 3;
+        } else {
+            std::printf("quorvel: replay matched %zu stored moves over %lu frames\n",
+                        input.replayer->checkpointsMatched() - 1, runtime.frameCount());
+        }
+    }
+    std::fflush(stdout);
+    runtime.setKeyHandler(nullptr);
+    return status;
+}
 
 }  // namespace
 
-int runDesktop(const ProgramOptions& options) {
+int runDesktop(const ProgramOptions& given) {
+    ProgramOptions options = given;
     auto& files = engine::Files::shared();
     if (!options.dataDirectory.empty()) {
         files.setWritableDirectory(options.dataDirectory);
     }
     if (!options.assetDirectory.empty()) {
         files.setAssetRoot(options.assetDirectory);
+    }
+    InputFiles input = openInputFiles(options);
+    if (!input.error.empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());
+        return 2;
     }
     if (options.seed) {
         Utils::seedRandom(*options.seed);
@@ -183,13 +294,21 @@ int runDesktop(const ProgramOptions& options) {
                      "quorvel: no display available; run with --headless to play offscreen\n");
         return 2;
     }
+    if (window && !options.headless) {
+        setWindowIcon(*window);
+    }
 
     auto& runtime = engine::Runtime::shared();
     engine::NullRenderer nullRenderer;
     engine::Renderer* renderer = window ? static_cast<engine::Renderer*>(&window->renderer())
                                         : static_cast<engine::Renderer*>(&nullRenderer);
+    std::optional<CaptureOnlyRenderer> headlessRenderer;
     engine::Renderer::setCurrent(renderer);
-    runtime.setRenderer(renderer);
+    if (options.headless && window) {
+        runtime.setRenderer(&headlessRenderer.emplace(*renderer));
+    } else {
+        runtime.setRenderer(renderer);
+    }
     runtime.view().setFrameSize(window ? window->pixelSize() : size);
 
     engine::SilentAudio silent;
@@ -220,19 +339,12 @@ int runDesktop(const ProgramOptions& options) {
             [](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
     }
 
-    int status = 0;
+    int status = 1;
     {
         GameApp app;
         if (app.launchFinished() && runtime.runningScene()) {
             runtime.runningScene()->addChild(overlay.get(), DesktopAdOverlay::kZOrder);
-            FrameLoop loop(options, window.get());
-            if (!loop.run()) {
-                std::fprintf(stderr, "quorvel: could not write the screenshot %s\n",
-                             options.screenshot.c_str());
-                status = 1;
-            }
-        } else {
-            status = 1;
+            status = playLaunchedGame(options, window.get(), input);
         }
     }
 

@@ -75,6 +75,30 @@ const std::map<std::string, Setter>& valueFlags() {
              o.screenshot = v;
              return !v.empty();
          }},
+        {"--record",
+         [](ProgramOptions& o, const std::string& v) {
+             o.recordFile = v;
+             return !v.empty();
+         }},
+        {"--replay",
+         [](ProgramOptions& o, const std::string& v) {
+             o.replayFile = v;
+             return !v.empty();
+         }},
+        {"--games",
+         [](ProgramOptions& o, const std::string& v) {
+             int games = 0;
+             if (!readNumber(v, games) || games <= 0) {
+                 return false;
+             }
+             o.games = games;
+             return true;
+         }},
+        {"--move-log",
+         [](ProgramOptions& o, const std::string& v) {
+             o.moveLog = v;
+             return !v.empty();
+         }},
     };
     return flags;
 }
@@ -90,9 +114,10 @@ ParsedOptions ProgramOptions::parse(const std::vector<std::string>& arguments) {
             value = flag.substr(equals + 1);
             flag.resize(equals);
         }
-        if (!value &&
-            (flag == "--headless" || flag == "--help" || flag == "-h" || flag == "--version")) {
+        if (!value && (flag == "--headless" || flag == "--help" || flag == "-h" ||
+                       flag == "--version" || flag == "--autoplay")) {
             options.headless |= flag == "--headless";
+            options.autoplay |= flag == "--autoplay";
             options.showHelp |= flag == "--help" || flag == "-h";
             options.showVersion |= flag == "--version";
             continue;
@@ -110,6 +135,15 @@ ParsedOptions ProgramOptions::parse(const std::vector<std::string>& arguments) {
         if (!setter->second(options, *value)) {
             return {std::nullopt, "bad value for " + flag + ": " + *value};
         }
+    }
+    if (!options.recordFile.empty() && !options.replayFile.empty()) {
+        return {std::nullopt, "--record and --replay cannot be used together"};
+    }
+    if (options.autoplay && !options.replayFile.empty()) {
+        return {std::nullopt, "--autoplay and --replay cannot be used together"};
+    }
+    if (options.games && !options.autoplay) {
+        return {std::nullopt, "--games needs --autoplay"};
     }
     return {options, ""};
 }
@@ -144,6 +178,19 @@ std::string ProgramOptions::usage(const std::string& program) {
            "                        how the stand-in advertisements load (default fill)\n"
            "  --seconds N           run N seconds of game time, then exit\n"
            "  --screenshot FILE     save the last frame as PNG before exiting\n"
+           "  --record FILE         write every input event with its frame number, the seed,\n"
+           "                        the frame size and the version into FILE\n"
+           "  --replay FILE         play a recording back frame by frame (fixed 1/60 s steps);\n"
+           "                        stops where the stored game differs from the recording\n"
+           "  --autoplay            a bot plays through the screen with real touches\n"
+           "  --games N             with --autoplay: end after N whole games and print a\n"
+           "                        summary (headless runs play them as fast as possible)\n"
+           "  --move-log FILE       after every stored move append the four stored values of\n"
+           "                        the unfinished game (tab-separated, \\n and \\\\ escaped)\n"
            "  --help                show this text\n"
-           "  --version             show the version\n";
+           "  --version             show the version\n"
+           "\n"
+           "In the window the mouse is the finger; Escape opens or closes the settings menu\n"
+           "(or the screen open over it); F12 saves screenshots/quorvel-<time>.png in the\n"
+           "data folder.\n";
 }

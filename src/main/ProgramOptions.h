@@ -26,6 +26,14 @@ struct ProgramOptions {
     DesktopAdService::Fill ads = DesktopAdService::Fill::Fill;
     std::optional<double> seconds;
     std::string screenshot;
+    // Input recording and replay (see engine/input/InputRecording.h for the file).
+    std::string recordFile;
+    std::string replayFile;
+    // The bot plays through the screen; with `games`, headless runs end after that many games.
+    bool autoplay = false;
+    std::optional<int> games;
+    // One line per stored move: the four stored values of the unfinished game.
+    std::string moveLog;
 
     static ParsedOptions parse(const std::vector<std::string>& arguments);
     // Fills the folders the command line left open from the environment.

@@ -1,0 +1,219 @@
+#include "main/FrameLoop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "engine/input/InputRecorder.h"
+#include "engine/input/InputReplayer.h"
+#include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
+#include "engine/scene/Sprite.h"
+#include "engine/sdl/SdlEventPump.h"
+#include "engine/sdl/SdlWindow.h"
+#include "main/MoveLog.h"
+#include "main/SavedGameWatch.h"
+#include "main/WindowFit.h"
+#include "scenes/AutoPlayer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+// While nothing moves, the loop sleeps in the event queue at most this long, so schedules
+// still come due close to their time.
+constexpr int kIdleWaitMilliseconds = 100;
+const engine::Size kDesign(750, 1334);
+
+double now() {
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// During a replay the window's own input must not mix with the recorded one: only quitting
+// and resizing get through.
+class ReplayFilter : public engine::InputSink {
+  public:
+    explicit ReplayFilter(engine::InputSink& target) : target_(target) {}
+    void touchBegan(int, engine::Point) override {}
+    void touchMoved(int, engine::Point) override {}
+    void touchEnded(int, engine::Point) override {}
+    void touchCancelled(int, engine::Point) override {}
+    void wheel(engine::Point, float) override {}
+    void keyPressed(engine::Key) override {}
+    void windowResized(int width, int height) override { target_.windowResized(width, height); }
+    void quitRequested() override { target_.quitRequested(); }
+
+  private:
+    engine::InputSink& target_;
+};
+
+// Exposed windows are drawn again; nothing else on screen changed.
+int redrawOnExpose(void*, SDL_Event* event) {
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED) {
+        engine::Runtime::shared().setNeedsRedraw();
+    }
+    return 0;
+}
+
+}  // namespace
+
+FrameLoop::FrameLoop(const ProgramOptions& options, const Parts& parts)
+    : options_(options), parts_(parts), runtime_(engine::Runtime::shared()) {
+    if (parts_.window && !options_.headless) {
+        engine::InputSink* sink = &runtime_;
+        if (parts_.replayer) {
+            replayFilter_ = std::make_unique<ReplayFilter>(runtime_);
+            sink = replayFilter_.get();
+        } else if (parts_.recorder) {
+            sink = parts_.recorder;
+        }
+        pump_ = std::make_unique<engine::SdlEventPump>(*parts_.window, runtime_.view(), *sink);
+        SDL_AddEventWatch(redrawOnExpose, nullptr);
+    }
+    // Frames are drawn only when they would differ; a screenshot asks for its own frame.
+    runtime_.setDrawOnlyChanges(true);
+}
+
+FrameLoop::~FrameLoop() {
+    if (pump_) {
+        SDL_DelEventWatch(redrawOnExpose, nullptr);
+    }
+}
+
+void FrameLoop::requestStop() {
+    stopRequested = 1;
+}
+
+bool FrameLoop::virtualClock() const {
+    return options_.headless &&
+           (options_.seconds || parts_.replayer || (parts_.bot && options_.games));
+}
+
+bool FrameLoop::fixedSteps() const {
+    return virtualClock() || parts_.recorder || parts_.replayer || parts_.bot;
+}
+
+bool FrameLoop::mayIdle() const {
+    return pump_ && !fixedSteps();
+}
+
+bool FrameLoop::run() {
+    WindowFit fit;
+    if (pump_) {
+        fit.keepAspect(parts_.window->sdlWindow(), kDesign);
+    }
+    lastTime_ = now();
+    while (!finished()) {
+        const unsigned long frame = runtime_.frameCount() + 1;
+        if (parts_.replayer) {
+            parts_.replayer->deliver(frame, runtime_, options_.headless);
+        }
+        const bool idle = mayIdle() && !runtime_.needsRedraw();
+        pumpEvents(idle);
+        if (pump_) {
+            fit.keepAspect(parts_.window->sdlWindow(), kDesign);
+        }
+        if (parts_.bot) {
+            parts_.bot->step();
+        }
+        const double frameStart = now();
+        const double dt = frameTime(idle && runtime_.needsRedraw());
+        if (isLastFrame(dt)) {
+            requestScreenshot();
+            lastFrame_ = true;
+        }
+        runtime_.step(dt);
+        afterStep();
+        if (!virtualClock() && !idle) {
+            std::this_thread::sleep_until(
+                Clock::time_point(std::chrono::duration_cast<Clock::duration>(
+                    std::chrono::duration<double>(frameStart + engine::Runtime::kFixedStep))));
+        }
+    }
+    if (parts_.recorder) {
+        parts_.recorder->finish(runtime_.frameCount());
+    }
+    if (parts_.replayer) {
+        parts_.replayer->finish(runtime_.frameCount());
+    }
+    return options_.screenshot.empty() || screenshotWritten_;
+}
+
+void FrameLoop::pumpEvents(bool idle) {
+    if (!pump_) {
+        return;
+    }
+    if (idle) {
+        SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+    }
+    pump_->pump();
+}
+
+// The step's length. Waking from an idle wait for input, the waited time is not given to the
+// step: an animation the input starts begins with one ordinary frame.
+double FrameLoop::frameTime(bool woken) {
+    const double time = now();
+    const double elapsed = time - lastTime_;
+    lastTime_ = time;
+    if (fixedSteps()) {
+        return engine::Runtime::kFixedStep;
+    }
+    if (woken) {
+        return std::min(elapsed, engine::Runtime::kFixedStep);
+    }
+    return std::min(0.25, elapsed);
+}
+
+void FrameLoop::afterStep() {
+    if (!parts_.watch || !parts_.watch->takeStored()) {
+        return;
+    }
+    const SavedGameWatch::Values values = parts_.watch->values();
+    if (parts_.moveLog) {
+        parts_.moveLog->append(values);
+    }
+    const std::string fingerprint = SavedGameWatch::fingerprint(values);
+    const unsigned long frame = runtime_.frameCount();
+    if (parts_.recorder) {
+        parts_.recorder->checkpoint(frame, fingerprint);
+    }
+    if (parts_.replayer) {
+        parts_.replayer->checkpoint(frame, fingerprint);
+    }
+}
+
+bool FrameLoop::finished() const {
+    if (lastFrame_ || stopRequested || runtime_.quitWasRequested()) {
+        return true;
+    }
+    if (parts_.replayer && parts_.replayer->isOver(runtime_.frameCount())) {
+        return true;
+    }
+    if (parts_.bot && options_.games &&
+        (parts_.bot->hasPlayed(*options_.games) || parts_.bot->isStalled())) {
+        return true;
+    }
+    return false;
+}
+
+bool FrameLoop::isLastFrame(double dt) const {
+    if (!options_.seconds) {
+        return false;
+    }
+    return runtime_.time() + dt >= *options_.seconds - 1e-9;
+}
+
+void FrameLoop::requestScreenshot() {
+    if (options_.screenshot.empty() || !runtime_.renderer()) {
+        return;
+    }
+    runtime_.renderer()->captureNextFrame(
+        options_.screenshot,
+        [this](bool written, const std::string&) { screenshotWritten_ = written; });
+    runtime_.setNeedsRedraw();
+}

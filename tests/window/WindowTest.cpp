@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/SettingsStore.h"
+#include "unit/engine/platform/TempDirectory.h"
+#include "window/ProgramRun.h"
+#include "window/WindowClose.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A child process started with arguments and extra environment entries; stopped (SIGTERM,
+// then SIGKILL) when the object goes, unless it already ended.
+class Child {
+  public:
+    Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+        // The given entries take the place of inherited ones of the same name.
+        std::vector<std::string> entries = environment;
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string inherited = *entry;
+            const std::string name = inherited.substr(0, inherited.find('=') + 1);
+            if (std::none_of(environment.begin(), environment.end(),
+                             [&](const std::string& e) { return e.rfind(name, 0) == 0; })) {
+                entries.push_back(inherited);
+            }
+        }
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments) {
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        }
+        argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (const std::string& entry : entries) {
+            envp.push_back(const_cast<char*>(entry.c_str()));
+        }
+        envp.push_back(nullptr);
+        if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
+            pid_ = -1;
+        }
+    }
+    ~Child() {
+        if (pid_ > 0 && !status_) {
+            kill(pid_, SIGTERM);
+            if (!waitFor(std::chrono::seconds(5))) {
+                kill(pid_, SIGKILL);
+                waitFor(std::chrono::seconds(5));
+            }
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // The exit status once the child has ended within `limit`; -1 when it did not end or died
+    // of a signal.
+    int waitFor(std::chrono::milliseconds limit) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (!status_ && std::chrono::steady_clock::now() < until) {
+            int raw = 0;
+            if (waitpid(pid_, &raw, WNOHANG) == pid_) {
+                status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return status_ ? *status_ : -1;
+    }
+
+  private:
+    pid_t pid_ = -1;
+    std::optional<int> status_;
+};
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= until) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// A display number no X server uses now.
+int freeDisplay() {
+    for (int display = 90; display < 190; ++display) {
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) &&
+            !fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
+            return display;
+        }
+    }
+    return -1;
+}
+
+std::string savedBoard(const std::string& dataDir) {
+    const auto stored = storedValues(dataDir + "/settings.db");
+    const auto found = stored.find("key_saved_board_data");
+    return found == stored.end() ? std::string() : found->second.substr(2);
+}
+
+// The day counter of a stored board (its first line is score, days, torch blocks).
+int storedDays(const std::string& board) {
+    const auto comma = board.find(',');
+    return comma == std::string::npos ? -1 : std::atoi(board.c_str() + comma + 1);
+}
+
+}  // namespace
+
+// The real window on a virtual X server, driven by synthetic mouse events through xdotool: a
+// game played for a few moves survives closing the window and comes back on the next start.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!fs::exists("/usr/bin/Xvfb") || !fs::exists("/usr/bin/xdotool")) {
+            GTEST_SKIP() << "Xvfb and xdotool are needed";
+        }
+        // Past the first launch, so no how-to-play pages cover the board.
+        {
+            engine::SettingsStore store(data.path());
+            store.setBool("key_first_launch", false);
+            store.setBool("user_did_finish_tutorial", true);
+        }
+        const int number = freeDisplay();
+        ASSERT_GE(number, 0);
+        display = ":" + std::to_string(number);
+        server =
+            std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-screen", "0",
+                                                             "1280x1024x24", "-nolisten", "tcp"},
+                                    std::vector<std::string>{});
+        ASSERT_TRUE(server->started());
+        ASSERT_TRUE(
+            waitUntil([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); },
+                      std::chrono::seconds(10)));
+    }
+
+    void TearDown() override {
+        game.reset();
+        server.reset();
+    }
+
+    // The system's D-Bus library, which SDL's X11 video loads, keeps a buffer for the life of
+    // the process; that is not the program's leak.
+    std::string leakSuppressions() const {
+        data.write("lsan.supp", "leak:libdbus-1.so\n");
+        return data.file("lsan.supp");
+    }
+
+    std::string xdotool(const std::string& arguments) const {
+        return ProgramRun::of(arguments, "xdotool", "DISPLAY=" + display).output;
+    }
+
+    // Starts the game in a 375 x 667 window (half the design size) and answers its X window id.
+    unsigned long startGame() {
+        game = std::make_unique<Child>(
+            std::vector<std::string>{QUORVEL_PROGRAM, "--frame-size", "375x667", "--data-dir",
+                                     data.path()},
+            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                     "LSAN_OPTIONS=suppressions=" + leakSuppressions()});
+        EXPECT_TRUE(game->started());
+        unsigned long window = 0;
+        waitUntil(
+            [&] {
+                window = std::strtoul(xdotool("search --name '^Quorvel$'").c_str(), nullptr, 10);
+                return window != 0;
+            },
+            std::chrono::seconds(30));
+        // The splash (2.4 s) and the tray coming in, with room for a slow debug build.
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        return window;
+    }
+
+    // A finger drag with the mouse, in window points.
+    void drag(unsigned long window, int fromX, int fromY, int toX, int toY) const {
+        const std::string w = std::to_string(window);
+        xdotool("mousemove --window " + w + " " + std::to_string(fromX) + " " +
+                std::to_string(fromY));
+        xdotool("mousedown 1");
+        for (int step = 1; step <= 8; ++step) {
+            const int x = fromX + (toX - fromX) * step / 8;
+            const int y = fromY + (toY - fromY) * step / 8;
+            xdotool("mousemove --window " + w + " " + std::to_string(x) + " " + std::to_string(y));
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        }
+        xdotool("mouseup 1");
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
+
+    // Tries each tray slot over a few places on the board until the stored game changes (a
+    // shape does not fit where blocks already lie).
+    bool playAMove(unsigned long window) const {
+        const std::string before = savedBoard(data.path());
+        // Tray slot centres and drop points over the board, in window points.
+        const int slots[][2] = {{65, 540}, {187, 540}, {310, 540}};
+        const int drops[][2] = {{187, 420}, {110, 330}, {260, 330}, {110, 460}, {260, 460}};
+        for (const auto& drop : drops) {
+            for (const auto& slot : slots) {
+                drag(window, slot[0], slot[1], drop[0], drop[1]);
+                if (savedBoard(data.path()) != before) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::string display;
+    TempDirectory data;
+    std::unique_ptr<Child> server;
+    std::unique_ptr<Child> game;
+};
+
+TEST_F(WindowTest, AGameClosedMidwayComesBackOnTheNextStart) {
+    const unsigned long window = startGame();
+    ASSERT_NE(window, 0u) << "no window called Quorvel";
+    const std::string geometry = xdotool("getwindowgeometry " + std::to_string(window));
+    EXPECT_NE(geometry.find("375x667"), std::string::npos) << geometry;
+
+    ASSERT_TRUE(playAMove(window)) << "no drag with the mouse stored a move";
+    ASSERT_TRUE(playAMove(window));
+    const std::string stored = savedBoard(data.path());
+    const int days = storedDays(stored);
+    EXPECT_GE(days, 2);
+
+    ASSERT_TRUE(askWindowToClose(display, window));
+    EXPECT_EQ(game->waitFor(std::chrono::seconds(20)), 0) << "closing the window ends cleanly";
+    EXPECT_EQ(savedBoard(data.path()), stored) << "closing loses nothing and adds nothing";
+
+    // The next start restores the game: another move counts on from the stored days.
+    const unsigned long again = startGame();
+    ASSERT_NE(again, 0u);
+    ASSERT_TRUE(playAMove(again));
+    EXPECT_EQ(storedDays(savedBoard(data.path())), days + 1);
+
+    // F12 keeps a picture of the restored game.
+    xdotool("key --window " + std::to_string(again) + " F12");
+    const fs::path shots = fs::path(data.path()) / "screenshots";
+    ASSERT_TRUE(waitUntil([&] { return fs::exists(shots) && !fs::is_empty(shots); },
+                          std::chrono::seconds(10)));
+    if (const char* keep = std::getenv("QUORVEL_KEEP_WINDOW_SCREENSHOT")) {
+        fs::copy_file(fs::directory_iterator(shots)->path(), keep,
+                      fs::copy_options::overwrite_existing);
+    }
+    ASSERT_TRUE(askWindowToClose(display, again));
+    EXPECT_EQ(game->waitFor(std::chrono::seconds(20)), 0);
+}
