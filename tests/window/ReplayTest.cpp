@@ -143,3 +143,21 @@ TEST(ReplayFilesTest, UnusableRecordingsAreRefusedBeforeAnythingStarts) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.arguments << ": " << run.output;
     }
 }
+
+// A whole game from the first launch (the how-to-play pages included) to its ranking, then
+// its replay into an empty data folder: the two settings databases agree key by key.
+TEST(ReplayWholeGameTest, AnAutoplayedGameReplaysToTheSameStoredValues) {
+    TempDirectory dir;
+    const ProgramRun recorded =
+        ProgramRun::of("--headless --autoplay --games 1 --seed 11 --data-dir " +
+                       dir.file("played") + " --record " + dir.file("game.rec"));
+    ASSERT_EQ(recorded.status, 0) << recorded.output;
+    EXPECT_NE(recorded.output.find("autoplay: 1 game"), std::string::npos) << recorded.output;
+
+    const ProgramRun replayed = ProgramRun::of("--headless --replay " + dir.file("game.rec") +
+                                               " --data-dir " + dir.file("replayed"));
+    EXPECT_EQ(replayed.status, 0) << replayed.output;
+    const auto played = storedValues(dir.file("played/settings.db"));
+    EXPECT_NE(played.find("key_ranked_scores"), played.end()) << "the game reached the ranking";
+    EXPECT_EQ(storedValues(dir.file("replayed/settings.db")), played);
+}
