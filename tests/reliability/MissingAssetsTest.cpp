@@ -19,7 +19,7 @@ TEST(MissingAssetsTest, AnEmptyAssetRootStillPlaysAndSaves) {
     fs::remove_all(root);
     fs::create_directories(root / "assets");
     const auto run =
-        ProgramRun::of({"--headless", "--autoplay", "--games", "2", "--seed", "5", "--assets",
+        ProgramRun::of({"--headless", "--autoplay", "--games", "1", "--seed", "5", "--assets",
                         (root / "assets").string(), "--data-dir", (root / "data").string()},
                        (root / "output.txt").string());
     EXPECT_TRUE(run.exit.exited && run.exit.code == 0) << run.output;

@@ -13,6 +13,9 @@ namespace engine {
 
 namespace {
 
+// Scene units: about a fingertip on a phone-sized design screen.
+constexpr float kMissingPictureSize = 88.0f;
+
 enum Look { kNormal = 0, kPressed = 1, kDisabled = 2 };
 
 }  // namespace
@@ -50,6 +53,11 @@ void Button::loadTextures(const std::string& normal, const std::string& pressed,
         Sprite* probe = source == TextureSource::File ? Sprite::createWithFile(normal)
                                                       : Sprite::createWithFrameName(normal);
         size = probe->contentSize();
+    }
+    // A missing picture leaves a button the finger can still find, so a screen without its
+    // pictures can still be left.
+    if (!normal.empty() && (size.width <= 0 || size.height <= 0)) {
+        size = Size(kMissingPictureSize, kMissingPictureSize);
     }
     Node::setContentSize(size);
     updateLook();
