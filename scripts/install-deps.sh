@@ -20,6 +20,8 @@ packages=(
   xvfb xdotool xauth
   default-jdk-headless
   sqlite3
+  # the figures table of scripts/bench.sh
+  python3
 )
 
 missing=()
