@@ -244,6 +244,69 @@ void BM_BusyNodeFrameNullRenderer(benchmark::State& state) {
 }
 BENCHMARK(BM_BusyNodeFrameNullRenderer)->Unit(benchmark::kMicrosecond);
 
+// A board of 36 clipped cells as the game draws it: per cell a solid background, a turning
+// picture, four turning corner pictures cut to the cell, and a label on a text page, with a
+// renderer that draws nothing. What clipping on the CPU and joining earlier batches cost.
+void BM_ClippedCellsNullRenderer(benchmark::State& state) {
+    NullRenderer renderer(kFrame);
+    Renderer::setCurrent(&renderer);
+    View view(kFrame, kFrame, ResolutionPolicy::KeepWidth);
+    RenderQueue queue(renderer, view);
+    RefPtr<Texture> pictures = renderer.createSizedTexture(512, 256);
+    RefPtr<Texture> texts = renderer.createSizedTexture(1024, 1024);
+    pictures->setSolidTexel(Point(0.5f, 0.5f));
+    texts->setSolidTexel(Point(0.5f, 0.5f));
+    RefPtr<SpriteFrame> picture =
+        SpriteFrame::create(pictures, Rect(0, 0, 68, 68), false, Point(), Size(68, 68));
+    RefPtr<SpriteFrame> text =
+        SpriteFrame::create(texts, Rect(0, 0, 18, 24), false, Point(), Size(18, 24));
+    constexpr float kCell = 79;
+    float degrees = 0;
+    auto turned = [](float radians, Point centre, Size size) {
+        float c = std::cos(radians), s = std::sin(radians);
+        return Transform{c,
+                         s,
+                         -s,
+                         c,
+                         centre.x - (c * size.width - s * size.height) / 2,
+                         centre.y - (s * size.width + c * size.height) / 2};
+    };
+    auto frame = [&] {
+        queue.beginFrame();
+        degrees += 3;
+        float radians = degrees * 3.14159265f / 180;
+        for (int cell = 0; cell < 36; ++cell) {
+            Point origin(140 + (cell % 6) * kCell, 460 + (cell / 6) * kCell);
+            Point centre(origin.x + 37.5f, origin.y + 37.5f);
+            Vertex v[4];
+            solidCorners(Size(75, 75), Transform{1, 0, 0, 1, origin.x, origin.y},
+                         Color(255, 255, 255), v);
+            queue.addQuad(nullptr, v);
+            picture->corners(turned(radians, centre, Size(68, 68)), Color(), v);
+            queue.addQuad(pictures.get(), v);
+            queue.pushClip(Rect(origin.x, origin.y, 75, 75));
+            for (int corner = 0; corner < 4; ++corner) {
+                Point at(origin.x + (corner % 2) * 75, origin.y + (corner / 2) * 75);
+                picture->corners(turned(-radians, at, Size(40, 40)), Color(), v);
+                queue.addQuad(pictures.get(), v);
+            }
+            queue.popClip();
+            text->corners(Transform{1, 0, 0, 1, centre.x - 9, centre.y - 12}, Color(), v);
+            queue.addQuad(texts.get(), v);
+        }
+        queue.flush();
+    };
+    frame();
+    std::size_t before = bench::allocationCount();
+    for (auto _ : state) {
+        frame();
+    }
+    state.counters["draw calls/frame"] = queue.drawCalls();
+    reportAllocations(state, before);
+    Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_ClippedCellsNullRenderer)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {

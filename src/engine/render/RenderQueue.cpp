@@ -131,7 +131,8 @@ bool RenderQueue::overlaps(const Batch& batch, const Rect& bounds) {
     if (!batch.bounds.intersects(bounds)) {
         return false;
     }
-    return std::any_of(batch.pieces.begin(), batch.pieces.end(),
+    // Newest first: what was drawn last lies nearest, so a hit comes soonest there.
+    return std::any_of(batch.pieces.rbegin(), batch.pieces.rend(),
                        [&](const Rect& piece) { return piece.intersects(bounds); });
 }
 

@@ -1,6 +1,6 @@
 #include "engine/render/TriangleClip.h"
 
-#include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -10,8 +10,17 @@ namespace {
 // could make a pass cross more often; what would not fit is left out (a sliver of no area).
 constexpr int kMaxCorners = 7;
 
+// Rounded to the nearest; the mix of two channels never leaves 0..255.
 std::uint8_t mixChannel(std::uint8_t a, std::uint8_t b, float t) {
-    return static_cast<std::uint8_t>(std::lround(a + (b - a) * t));
+    return static_cast<std::uint8_t>(static_cast<float>(a) + static_cast<float>(b - a) * t + 0.5f);
+}
+
+Color mixColor(Color a, Color b, float t) {
+    if (a == b) {
+        return a;
+    }
+    return Color(mixChannel(a.r, b.r, t), mixChannel(a.g, b.g, t), mixChannel(a.b, b.b, t),
+                 mixChannel(a.a, b.a, t));
 }
 
 Vertex mix(const Vertex& a, const Vertex& b, float t) {
@@ -20,8 +29,7 @@ Vertex mix(const Vertex& a, const Vertex& b, float t) {
                        a.position.y + (b.position.y - a.position.y) * t);
     v.texCoord = Point(a.texCoord.x + (b.texCoord.x - a.texCoord.x) * t,
                        a.texCoord.y + (b.texCoord.y - a.texCoord.y) * t);
-    v.color = Color(mixChannel(a.color.r, b.color.r, t), mixChannel(a.color.g, b.color.g, t),
-                    mixChannel(a.color.b, b.color.b, t), mixChannel(a.color.a, b.color.a, t));
+    v.color = mixColor(a.color, b.color, t);
     return v;
 }
 
@@ -35,6 +43,15 @@ struct Edge {
         return sign * ((vertical ? v.position.x : v.position.y) - limit);
     }
 };
+
+bool allInside(const Edge& edge, const Vertex* in, int count) {
+    for (int i = 0; i < count; ++i) {
+        if (edge.distance(in[i]) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
 
 int clipAgainst(const Edge& edge, const Vertex* in, int count, Vertex* out) {
     int kept = 0;
@@ -67,6 +84,10 @@ int clipTriangle(const Vertex (&triangle)[3], const Rect& clip, Vertex (&out)[7]
     }
     int from = 0;
     for (const Edge& edge : edges) {
+        // Most edges of a clip miss a given triangle altogether.
+        if (allInside(edge, buffers[from], count)) {
+            continue;
+        }
         count = clipAgainst(edge, buffers[from], count, buffers[1 - from]);
         from = 1 - from;
         if (count < 3) {
