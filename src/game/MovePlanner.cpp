@@ -15,6 +15,13 @@ constexpr int kColumns = 6;
 constexpr int kCells = kRows * kColumns;
 constexpr int kMinColorChain = 3;
 constexpr std::size_t kRandomRobotChain = 10;
+// Room for a kind of shape counts up to this many places; more room is worth no more.
+constexpr int kEnoughPlacements = 8;
+// Drops looked at two moves deep: the best ten by the board they leave (twelve or more score no
+// better over a few hundred games and cost more), and of those only the ones within this margin
+// of the best (the others seldom win and cost as much).
+constexpr std::size_t kLookAhead = 10;
+constexpr double kLookAheadMargin = 20;
 
 // A copy of the board to try moves on: colour code and super flag per cell index.
 struct Sketch {
@@ -77,8 +84,9 @@ Group flood(int start, std::array<bool, kCells>& seen, Member member) {
     return group;
 }
 
-std::vector<Group> colourChains(const Sketch& sketch) {
-    std::vector<Group> chains;
+// The largest colour chain (the first of equal ones, by cell index); false when there is none.
+bool largestColourChain(const Sketch& sketch, Group& largest) {
+    largest.size = 0;
     std::array<bool, kCells> seen{};
     for (int i = 0; i < kCells; ++i) {
         if (seen[i] || !sketch.plain(i)) {
@@ -87,17 +95,18 @@ std::vector<Group> colourChains(const Sketch& sketch) {
         const int colour = sketch.colour[i];
         Group group = flood(
             i, seen, [&](int cell) { return sketch.plain(cell) && sketch.colour[cell] == colour; });
-        if (group.size >= kMinColorChain) {
-            chains.push_back(group);
+        if (group.size >= kMinColorChain && group.size > largest.size) {
+            largest = group;
         }
     }
-    return chains;
+    return largest.size > 0;
 }
 
 // Super-chain label per cell (-1 for others) and each label's size.
 struct SuperMap {
     std::array<int, kCells> label{};
-    std::vector<int> sizes;
+    std::array<int, kCells> sizes{};
+    int chains = 0;
     int largest = 0;
     int total = 0;
 };
@@ -113,9 +122,9 @@ SuperMap superMapOf(const Sketch& sketch) {
         Group group =
             flood(i, seen, [&](int cell) { return sketch.super[cell] && !sketch.empty(cell); });
         for (int k = 0; k < group.size; ++k) {
-            map.label[group.cells[k]] = static_cast<int>(map.sizes.size());
+            map.label[group.cells[k]] = map.chains;
         }
-        map.sizes.push_back(group.size);
+        map.sizes[static_cast<std::size_t>(map.chains++)] = group.size;
         map.largest = std::max(map.largest, group.size);
         map.total += group.size;
     }
@@ -138,11 +147,15 @@ bool fits(const Sketch& sketch, const ShapeModel& shape, int row, int column) {
     return true;
 }
 
-int placements(const Sketch& sketch, const ShapeModel& shape) {
+// Cells where the shape fits, counted up to `enough`.
+int placements(const Sketch& sketch, const ShapeModel& shape, int enough) {
     int count = 0;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
             count += fits(sketch, shape, row, column) ? 1 : 0;
+            if (count >= enough) {
+                return count;
+            }
         }
     }
     return count;
@@ -209,13 +222,10 @@ int quickMergeCell(const Sketch& sketch, const Group& chain) {
 // Merges every colour chain on the sketch, largest first, as the greedy player would.
 void mergeAll(Sketch& sketch) {
     for (int round = 0; round < kCells; ++round) {
-        std::vector<Group> chains = colourChains(sketch);
-        if (chains.empty()) {
+        Group largest;
+        if (!largestColourChain(sketch, largest)) {
             return;
         }
-        const Group& largest =
-            *std::max_element(chains.begin(), chains.end(),
-                              [](const Group& a, const Group& b) { return a.size < b.size; });
         mergeAt(sketch, largest, quickMergeCell(sketch, largest));
     }
 }
@@ -278,17 +288,19 @@ double boardValue(const Sketch& sketch, const std::vector<const ShapeModel*>& tr
     value += 2.0 * empties - 5.0 * isolatedEmpties + 5.0 * pairs - 12.0 * dead;
 
     for (const ShapeKind& kind : shapeKinds()) {
-        const int count = placements(sketch, kind.shape);
-        value += count == 0 ? -150.0 * kind.chance : 2.0 * kind.chance * std::min(count, 8);
+        const int count = placements(sketch, kind.shape, kEnoughPlacements);
+        value += count == 0 ? -150.0 * kind.chance : 2.0 * kind.chance * count;
     }
     int stuck = 0;
     for (const ShapeModel* shape : tray) {
-        if (placements(sketch, *shape) == 0) {
+        if (placements(sketch, *shape, 1) == 0) {
             ++stuck;
         }
     }
     value -= 40.0 * stuck;
-    if (stuck == static_cast<int>(tray.size()) && !tray.empty() && colourChains(sketch).empty()) {
+    Group unused;
+    if (stuck == static_cast<int>(tray.size()) && !tray.empty() &&
+        !largestColourChain(sketch, unused)) {
         // Nothing left to do: with a torch block the largest super chain becomes a robot now,
         // which pays off only when it is large; without one the game ends.
         value -= torches > 0 ? 15.0 * std::max(0, 30 - supers.largest) : 5000.0;
@@ -393,22 +405,35 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
         return largestRobot(controller, 1);
     }
     // Every drop is tried with each colour order the shape can be cycled to; when the best one
-    // needs a cycle, the cycle is the move (the next call then finds the same drop one cycle
-    // closer, since ties keep the earliest candidate).
-    PlannedMove best;
-    double bestValue = 0;
-    std::vector<std::vector<ShapeModel>> orders(tray.size());
+    // needs a cycle, the cycle is the move. The orders are tried sorted by their colours, not by
+    // the cycles they need, so after a cycle the next call ranks the same candidates in the same
+    // order and finds the same drop, one cycle closer.
+    struct Variant {
+        ShapeModel shape;
+        int cycles;
+    };
+    std::vector<std::vector<Variant>> orders(tray.size());
     for (std::size_t slot = 0; slot < tray.size(); ++slot) {
-        orders[slot].push_back(tray[slot]);
-        for (ShapeModel next = RulesMoves::rotatedColors(tray[slot]); !(next == tray[slot]);
-             next = RulesMoves::rotatedColors(next)) {
-            if (std::find(orders[slot].begin(), orders[slot].end(), next) == orders[slot].end()) {
-                orders[slot].push_back(next);
-            } else {
+        ShapeModel next = tray[slot];
+        for (int cycles = 0; cycles < 4; ++cycles, next = RulesMoves::rotatedColors(next)) {
+            if (cycles > 0 && next == tray[slot]) {
                 break;
             }
+            orders[slot].push_back({next, cycles});
         }
+        std::sort(orders[slot].begin(), orders[slot].end(), [](const Variant& a, const Variant& b) {
+            return std::lexicographical_compare(
+                a.shape.blocks.begin(), a.shape.blocks.end(), b.shape.blocks.begin(),
+                b.shape.blocks.end(),
+                [](const BlockModel& x, const BlockModel& y) { return x.colorCode < y.colorCode; });
+        });
     }
+    struct Candidate {
+        PlannedMove move;
+        Sketch board;
+        double value;
+    };
+    std::vector<Candidate> candidates;
     for (const auto& [slot, cell] : drops) {
         std::vector<const ShapeModel*> rest;
         for (std::size_t other = 0; other < tray.size(); ++other) {
@@ -416,16 +441,56 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
                 rest.push_back(&tray[other]);
             }
         }
-        const std::vector<ShapeModel>& variants = orders[static_cast<std::size_t>(slot)];
-        for (std::size_t turns = 0; turns < variants.size(); ++turns) {
+        for (const Variant& variant : orders[static_cast<std::size_t>(slot)]) {
             Sketch trial = board;
-            place(trial, variants[turns], static_cast<int>(cell.x), static_cast<int>(cell.y));
+            place(trial, variant.shape, static_cast<int>(cell.x), static_cast<int>(cell.y));
             mergeAll(trial);
-            const double value = boardValue(trial, rest, torches);
-            if (best.kind == PlannedMove::Kind::None || value > bestValue) {
-                best = turns == 0 ? PlannedMove::drop(slot, cell) : PlannedMove::rotate(slot);
-                bestValue = value;
+            candidates.push_back(
+                {variant.cycles == 0 ? PlannedMove::drop(slot, cell) : PlannedMove::rotate(slot),
+                 trial, boardValue(trial, rest, torches)});
+        }
+    }
+    // The most promising drops are looked at once more: how good a board the best next drop of
+    // one of the two other shapes leaves.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
+    const std::size_t deeper = std::min<std::size_t>(candidates.size(), kLookAhead);
+    PlannedMove best = candidates.front().move;
+    double bestValue = candidates.front().value;
+    for (std::size_t k = 0; k < deeper; ++k) {
+        const Candidate& first = candidates[k];
+        if (first.value < candidates.front().value - kLookAheadMargin) {
+            break;
+        }
+        double followUp = -1e18;
+        for (std::size_t second = 0; second < tray.size(); ++second) {
+            if (static_cast<int>(second) == first.move.slot) {
+                continue;
             }
+            std::vector<const ShapeModel*> last;
+            for (std::size_t other = 0; other < tray.size(); ++other) {
+                if (other != second && static_cast<int>(other) != first.move.slot) {
+                    last.push_back(&tray[other]);
+                }
+            }
+            for (const Variant& variant : orders[second]) {
+                for (int row = 0; row < kRows; ++row) {
+                    for (int column = 0; column < kColumns; ++column) {
+                        if (!fits(first.board, variant.shape, row, column)) {
+                            continue;
+                        }
+                        Sketch trial = first.board;
+                        place(trial, variant.shape, row, column);
+                        mergeAll(trial);
+                        followUp = std::max(followUp, boardValue(trial, last, torches));
+                    }
+                }
+            }
+        }
+        const double value = followUp > -1e18 ? first.value + followUp : first.value - 1000;
+        if (k == 0 || value > bestValue) {
+            best = first.move;
+            bestValue = value;
         }
     }
     return best;

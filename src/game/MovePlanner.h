@@ -16,10 +16,11 @@
 // fits, else a random fitting drop. Draws come from `Utils`, so a seed repeats the games.
 //
 // Greedy: merges at once, at the cell that best joins the largest super chain; tries every drop
-// in every colour order the shape can be cycled to (cycling costs no day) and picks the one
-// whose board, after the merges it starts, best keeps room for every kind of shape, pairs
-// blocks of one colour, leaves no dead blocks and keeps the super blocks in one chain; builds a
-// robot only when nothing else can be done, so super chains grow as large as the board allows.
+// in every colour order the shape can be cycled to (cycling costs no day) and judges the board
+// it leaves, after the merges it starts: room for every kind of shape, blocks of one colour in
+// pairs, no dead blocks, the super blocks in one chain. The best drops are judged once more by
+// the best drop of another tray shape that could follow. A robot is built only when nothing
+// else can be done, so super chains grow as large as the board allows.
 class MovePlanner {
   public:
     enum class Strategy { Random, Greedy };

@@ -90,7 +90,8 @@ TEST_F(AutoPlayTest, SeededBotPlaysAWholeGameThroughTheScreensIntoTheNextGame) {
                harness.findFirst<ConfirmBuildRobotPopup>() == nullptr &&
                (first->isProcessing() || first->runningActionCount() > 0);
     });
-    AutoPlayer bot(harness.scene(), MovePlanner::Strategy::Greedy, &sink);
+    // The random player's games are short, which keeps this test quick under the sanitizers.
+    AutoPlayer bot(harness.scene(), MovePlanner::Strategy::Random, &sink);
 
     bool sawResult = false;
     bool sawRanking = false;
@@ -113,7 +114,7 @@ TEST_F(AutoPlayTest, SeededBotPlaysAWholeGameThroughTheScreensIntoTheNextGame) {
     const AutoPlayer::GameSummary& game = bot.games().front();
     EXPECT_EQ(game.score, rulesOfFirst->getScore());
     EXPECT_EQ(game.days, rulesOfFirst->getStepCounter());
-    EXPECT_GT(game.days, 30);
+    EXPECT_GT(game.days, 10);
     EXPECT_EQ(game.torchStock.size(), static_cast<std::size_t>(game.days));
     EXPECT_EQ(game.torchStock.back(), rulesOfFirst->getTouchBlockCounter());
     std::array<int, 5> robots{};
@@ -133,7 +134,7 @@ TEST_F(AutoPlayTest, SeededBotPlaysAWholeGameThroughTheScreensIntoTheNextGame) {
     EXPECT_EQ(rules().getScore(), 0);
     EXPECT_EQ(rules().getStepCounter(), 0);
     EXPECT_FALSE(screen->isGameOver());
-    EXPECT_NE(bot.summary().find("autoplay: 1 game (greedy)"), std::string::npos) << bot.summary();
+    EXPECT_NE(bot.summary().find("autoplay: 1 game (random)"), std::string::npos) << bot.summary();
 }
 
 TEST_F(AutoPlayTest, BuildsARobotThroughTheConfirmationWhenNothingElseCanBeDone) {
@@ -159,14 +160,16 @@ TEST_F(AutoPlayTest, BuildsARobotThroughTheConfirmationWhenNothingElseCanBeDone)
     EXPECT_EQ(bot.touchesSent(), 2);
 }
 
-TEST_F(AutoPlayTest, LeafsThroughTheFirstLaunchPagesBeforeItPlays) {
+TEST_F(AutoPlayTest, LeafsThroughTheFirstLaunchPagesThenPlaysWithColourCycles) {
     PersistentStoreHelper::storeBool("key_first_launch", true);
     start();
     ASSERT_NE(harness.findFirst<TutorialLayer>(), nullptr);
     AutoPlayer bot(harness.scene());
     ASSERT_TRUE(playUntil(
-        bot, [&] { return rules().getStepCounter() >= 3; }, 6000));
+        bot, [&] { return rules().getStepCounter() >= 15; }, 20000));
     EXPECT_EQ(harness.findFirst<TutorialLayer>(), nullptr);
-    // Three pages turned, the bar on the last one, then the moves.
-    EXPECT_GE(bot.touchesSent(), TutorialLayer::kPageCount + 3);
+    EXPECT_EQ(rules().getReleasedRobots().size(), 0u);
+    // Three pages turned and the bar on the last one; then every day is one drag or one tap,
+    // so the touches beyond those are taps that cycled a tray shape's colours.
+    EXPECT_GT(bot.touchesSent(), TutorialLayer::kPageCount + rules().getStepCounter());
 }

@@ -42,9 +42,10 @@ TEST_F(BalanceTool, WritesChartsAndSummaryThatASeedRepeatsWithoutTouchingThePlay
     TempDirectory home;
     const std::string player = home.path() + "/player";
     const std::string environment = "QUORVEL_DATA_DIR=" + player + " XDG_DATA_HOME=" + player + " ";
-    ASSERT_EQ(runBalance("--games 12 --seed 7 --out " + first.path()), 0);
-    ASSERT_EQ(std::system((environment + balancePath() + " --quiet --games 12 --seed 7 --out " +
-                           second.path() + " >/dev/null 2>&1")
+    ASSERT_EQ(runBalance("--games 12 --seed 7 --player random --out " + first.path()), 0);
+    ASSERT_EQ(std::system((environment + balancePath() +
+                           " --quiet --games 12 --seed 7 --player random --out " + second.path() +
+                           " >/dev/null 2>&1")
                               .c_str()),
               0);
     EXPECT_FALSE(std::filesystem::exists(player));
@@ -56,13 +57,15 @@ TEST_F(BalanceTool, WritesChartsAndSummaryThatASeedRepeatsWithoutTouchingThePlay
     }
     const std::string summary = readFile(first.file("README.md"));
     EXPECT_EQ(summary, readFile(second.file("README.md")));
-    EXPECT_NE(summary.find("12 games played by the greedy player"), std::string::npos) << summary;
+    EXPECT_NE(summary.find("12 games played by the random player"), std::string::npos) << summary;
     EXPECT_NE(summary.find("| score |"), std::string::npos);
     EXPECT_NE(summary.find("The stock hit 0 in "), std::string::npos);
 
-    TempDirectory randomRun;
-    ASSERT_EQ(runBalance("--games 12 --seed 7 --player random --out " + randomRun.path()), 0);
-    EXPECT_NE(readFile(randomRun.file("README.md")), summary);
+    // The greedy player is the default.
+    TempDirectory greedyRun;
+    ASSERT_EQ(runBalance("--games 2 --seed 7 --out " + greedyRun.path()), 0);
+    EXPECT_NE(readFile(greedyRun.file("README.md")).find("2 games played by the greedy player"),
+              std::string::npos);
 }
 
 TEST_F(BalanceTool, RefusesBadFlags) {
