@@ -6,7 +6,8 @@
 namespace engine {
 
 // A member that keeps a reference-counted object alive: retains on construction and copy,
-// releases on destruction and reassignment. Holds nothing (nullptr) by default.
+// releases on destruction and reassignment. Holds nothing (nullptr) by default and after it has
+// been moved from.
 template <typename T>
 class RefPtr {
   public:
@@ -21,14 +22,10 @@ class RefPtr {
     }
     ~RefPtr() { releaseObject(); }
 
-    RefPtr& operator=(const RefPtr& other) {
-        RefPtr copy(other);
-        swap(copy);
-        return *this;
-    }
-    RefPtr& operator=(RefPtr&& other) noexcept {
-        RefPtr moved(std::move(other));
-        swap(moved);
+    // Copy and move in one: the argument is built first, so assigning a pointer to itself
+    // retains before it releases.
+    RefPtr& operator=(RefPtr other) noexcept {
+        swap(other);
         return *this;
     }
     RefPtr& operator=(T* object) {
