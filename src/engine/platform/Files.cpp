@@ -45,7 +45,7 @@ std::string defaultAssetRoot() {
 #endif
     // An installed program uses the assets installed beside it, even while the build tree it
     // came from is still there.
-    const std::string installed =
+    std::string installed =
         (executableDirectory().parent_path() / installDir).lexically_normal().string();
     if (isDirectory(installed)) {
         return installed;
