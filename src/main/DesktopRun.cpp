@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,6 +35,7 @@
 #include "main/DesktopKeys.h"
 #include "main/FrameLoop.h"
 #include "main/MoveLog.h"
+#include "main/RedrawingAdPresenter.h"
 #include "main/SavedGameWatch.h"
 #include "main/WindowFit.h"
 #include "platform/AdsController.h"
@@ -178,7 +180,8 @@ InputFiles openInputFiles(ProgramOptions& options) {
 
 // The launched game's frame loop with the recorder, the replayer, the bot and the move log
 // the options ask for. Answers the exit status.
-int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, InputFiles& input) {
+int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, InputFiles& input,
+                     std::function<void(double)> beforeStep) {
     auto& runtime = engine::Runtime::shared();
     DesktopKeys keys(runtime, engine::Files::shared().writableDirectory());
     runtime.setKeyHandler([&keys](engine::Key key) { keys.handle(key); });
@@ -222,6 +225,7 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
     parts.bot = bot ? &*bot : nullptr;
     parts.watch = &watch;
     parts.moveLog = moveLog ? &*moveLog : nullptr;
+    parts.beforeStep = std::move(beforeStep);
     FrameLoop loop(options, parts);
     int status = 0;
     if (!loop.run()) {
@@ -316,20 +320,21 @@ int runDesktop(const ProgramOptions& given) {
     runtime.setAudio(!options.headless && mixer.open() ? static_cast<engine::AudioEngine*>(&mixer)
                                                        : &silent);
 
-    std::shared_ptr<DesktopAdService> ads;
-    engine::RefPtr<DesktopAdOverlay> overlay = DesktopAdOverlay::create([&ads](float dt) {
-        if (ads) {
-            ads->advance(dt);
-        }
-    });
-    ads = std::make_shared<DesktopAdService>(options.ads, *overlay);
+    // The ad service is advanced by the frame loop, and asks for a redraw only when it changes
+    // what the overlay shows.
+    engine::RefPtr<DesktopAdOverlay> overlay = DesktopAdOverlay::create(nullptr);
+    RedrawingAdPresenter presenter(*overlay);
+    auto ads = std::make_shared<DesktopAdService>(options.ads, presenter);
     AdsController::getInstance()->setService(ads);
 
     DesktopHost::Config hostConfig;
     hostConfig.density = options.density;
     hostConfig.screenPixels = [&runtime] { return runtime.view().frameSize(); };
     hostConfig.writableDirectory = files.writableDirectory();
-    hostConfig.showMakerInterstitial = [&overlay] { overlay->showMakerInterstitial(); };
+    hostConfig.showMakerInterstitial = [&overlay] {
+        overlay->showMakerInterstitial();
+        engine::Runtime::shared().setNeedsRedraw();
+    };
     DesktopHost host(hostConfig);
     auto registry = std::make_shared<engine::HostCalls::Registry>();
     host.install(*registry);
@@ -344,7 +349,8 @@ int runDesktop(const ProgramOptions& given) {
         GameApp app;
         if (app.launchFinished() && runtime.runningScene()) {
             runtime.runningScene()->addChild(overlay.get(), DesktopAdOverlay::kZOrder);
-            status = playLaunchedGame(options, window.get(), input);
+            status = playLaunchedGame(options, window.get(), input,
+                                      [&ads](double dt) { ads->advance(static_cast<float>(dt)); });
         }
     }
 

@@ -127,6 +127,9 @@ bool FrameLoop::run() {
             requestScreenshot();
             lastFrame_ = true;
         }
+        if (parts_.beforeStep) {
+            parts_.beforeStep(dt);
+        }
         runtime_.step(dt);
         afterStep();
         if (!virtualClock() && !idle) {

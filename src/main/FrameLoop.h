@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ class FrameLoop {
         AutoPlayer* bot = nullptr;
         SavedGameWatch* watch = nullptr;
         MoveLog* moveLog = nullptr;
+        // Runs before every step with the step's length (services that follow the game time).
+        std::function<void(double)> beforeStep;
     };
 
     FrameLoop(const ProgramOptions& options, const Parts& parts);
