@@ -112,8 +112,12 @@ void AutoPlayer::observe(GamePlayLayer* screen) {
         current_ = GameSummary{};
         lastDay_ = -1;
         recorded_ = false;
-        seenRobots_.clear();
         framesWithoutProgress_ = 0;
+        // Robots already in the plant come from a rebuilt saved game, not from this bot.
+        seenRobots_.clear();
+        if (screen) {
+            seenRobots_ = screen->robotRow();
+        }
     }
     if (!screen || !screen->dayLabel() || !screen->scoreLabel()) {
         return;
@@ -143,8 +147,7 @@ void AutoPlayer::recordRobots(GamePlayLayer* screen) {
         }
         seenRobots_.push_back(robot);
         const int type = robotTypeOf(robot->frameName());
-        // Robots shown when a saved game is rebuilt were not built by this bot.
-        if (type >= 1 && type <= 4 && lastDay_ > 0) {
+        if (type >= 1 && type <= 4) {
             ++current_.robotsByType[static_cast<std::size_t>(type)];
         }
     }
