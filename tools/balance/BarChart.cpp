@@ -179,14 +179,17 @@ bool BarChart::writePng(const std::string& path, int width, int height) const {
     cairo_line_to(cr, kLeft + plotWidth, bottom);
     cairo_stroke(cr);
 
-    // Marker labels take the first of two rows where they clear the label before them.
+    // Marker labels take the first of two rows where they clear the label before them; they
+    // are drawn last, on white, so that no dashed line runs through them.
     setFont(cr, 13, true);
     double rowEnds[2] = {-1e9, -1e9};
+    std::vector<int> rows;
     for (const Marker& marker : markers_) {
         const double x = kLeft + marker.position * slot;
         const double half = textWidth(cr, marker.label) / 2;
         const int row = x - half > rowEnds[0] + 6 ? 0 : 1;
         rowEnds[row] = x + half;
+        rows.push_back(row);
         setColour(cr, kMarker);
         const double dashes[] = {6, 4};
         cairo_set_dash(cr, dashes, 2, 0);
@@ -195,7 +198,16 @@ bool BarChart::writePng(const std::string& path, int width, int height) const {
         cairo_line_to(cr, x, bottom);
         cairo_stroke(cr);
         cairo_set_dash(cr, nullptr, 0, 0);
-        drawText(cr, marker.label, x, kTop + 12 + 16 * row, 0.5);
+    }
+    for (std::size_t k = 0; k < markers_.size(); ++k) {
+        const double x = kLeft + markers_[k].position * slot;
+        const double baseline = kTop + 12 + 16 * rows[k];
+        const double width = textWidth(cr, markers_[k].label);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_rectangle(cr, x - width / 2 - 3, baseline - 12, width + 6, 16);
+        cairo_fill(cr);
+        setColour(cr, kMarker);
+        drawText(cr, markers_[k].label, x, baseline, 0.5);
     }
 
     setColour(cr, kInk);
