@@ -115,7 +115,8 @@ TEST(PictureNames, EveryNameInTheGameCodeIsBuilt) {
         const std::regex pattern =
             fragment ? std::regex(".*" + name.substr(0, name.size() - 4) + "\\.png")
                      : patternOf(name);
-        bool found = false;
+        // A loose picture (the window icon) is a file of its own in res/.
+        bool found = !fragment && std::filesystem::is_regular_file(resPath(name));
         for (const auto& [atlasName, atlas] : builtAtlases()) {
             for (const engine::AtlasFrame& frame : atlas.frames) {
                 found = found || std::regex_match(frame.name, pattern);
