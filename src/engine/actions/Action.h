@@ -10,6 +10,9 @@ class Node;
 // `startWithTarget`; the frame loop then calls `step` every frame until `isDone`, and `stop` when
 // it finishes or is stopped. Stopping restores nothing: the target keeps what the action last set.
 //
+// `step` tells whether it may have changed what is on screen, so that frames in which every
+// running action only waits (a delay, a loop between its moves) need not be drawn.
+//
 // The target is not retained: the node owns its actions, so it outlives them.
 class Action : public Ref {
   public:
@@ -19,7 +22,8 @@ class Action : public Ref {
     virtual Action* clone() const = 0;
 
     virtual void startWithTarget(Node* target) { target_ = target; }
-    virtual void step(double dt) = 0;
+    // True when the step may have changed the picture.
+    virtual bool step(double dt) = 0;
     virtual bool isDone() const = 0;
     virtual void stop() { target_ = nullptr; }
 

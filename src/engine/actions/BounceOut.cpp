@@ -44,7 +44,11 @@ void BounceOut::startWithTarget(Node* target) {
 }
 
 void BounceOut::update(float progress) {
-    inner_->update(bounceOut(progress));
+    apply(progress);
+}
+
+bool BounceOut::apply(float progress) {
+    return inner_->apply(bounceOut(progress));
 }
 
 void BounceOut::stop() {

@@ -16,6 +16,7 @@ class BounceOut : public IntervalAction {
 
     void startWithTarget(Node* target) override;
     void update(float progress) override;
+    bool apply(float progress) override;
     void stop() override;
 
   private:

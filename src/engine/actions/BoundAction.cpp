@@ -25,8 +25,12 @@ void BoundAction::startWithTarget(Node* target) {
 }
 
 void BoundAction::update(float progress) {
+    apply(progress);
+}
+
+bool BoundAction::apply(float progress) {
     RefPtr<Node> keep = bound_;
-    inner_->update(progress);
+    return inner_->apply(progress);
 }
 
 void BoundAction::stop() {

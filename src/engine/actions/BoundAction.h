@@ -17,6 +17,7 @@ class BoundAction : public IntervalAction {
     Node* boundNode() const { return bound_.get(); }
     void startWithTarget(Node* target) override;
     void update(float progress) override;
+    bool apply(float progress) override;
     void stop() override;
 
   private:

@@ -8,11 +8,16 @@ void InstantAction::startWithTarget(Node* target) {
 }
 
 void InstantAction::update(float progress) {
+    apply(progress);
+}
+
+bool InstantAction::apply(float progress) {
     if (progress < 1.0f || executed_) {
-        return;
+        return false;
     }
     executed_ = true;
     execute();
+    return true;
 }
 
 }  // namespace engine

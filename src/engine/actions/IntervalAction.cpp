@@ -23,13 +23,18 @@ void IntervalAction::startWithTarget(Node* target) {
     started_ = true;
 }
 
-void IntervalAction::step(double dt) {
+bool IntervalAction::step(double dt) {
     elapsed_ += dt;
     float progress = 1.0f;
     if (!isDone()) {
         progress = static_cast<float>(std::clamp(elapsed_ / duration_, 0.0, 1.0));
     }
+    return apply(progress);
+}
+
+bool IntervalAction::apply(float progress) {
     update(progress);
+    return true;
 }
 
 bool IntervalAction::isDone() const {

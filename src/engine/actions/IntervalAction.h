@@ -10,6 +10,10 @@ namespace engine {
 // `startWithTarget` (calling this one first), `update`, `stop` (calling this one last) and
 // `clone`.
 //
+// `apply(p)` is `update(p)` that also tells whether the picture may have changed: true unless the
+// action overrides it (a delay, or a composite whose current part only waits), so a custom action
+// counts as a change in every step. Composites drive their parts through `apply`.
+//
 // Times within 0.1 ms of an end count as reached, so that an action of 0.1 s is done after six
 // frames of 1/60 s despite rounding.
 class IntervalAction : public Action {
@@ -23,9 +27,10 @@ class IntervalAction : public Action {
     double elapsed() const { return elapsed_; }
 
     void startWithTarget(Node* target) override;
-    void step(double dt) override;
+    bool step(double dt) override;
     bool isDone() const override;
     virtual void update(float progress) = 0;
+    virtual bool apply(float progress);
 
   protected:
     IntervalAction() = default;

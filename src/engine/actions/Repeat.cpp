@@ -28,6 +28,11 @@ void Repeat::startWithTarget(Node* target) {
 }
 
 void Repeat::update(float progress) {
+    apply(progress);
+}
+
+bool Repeat::apply(float progress) {
+    bool changed = false;
     double length = inner_->duration();
     double time = progress * duration();
     unsigned due = times_;
@@ -41,7 +46,7 @@ void Repeat::update(float progress) {
         }
         innerStarted_ = false;
         ++completed_;
-        inner_->update(1.0f);
+        changed |= inner_->apply(1.0f);
         inner_->stop();
     }
     if (completed_ < times_ && length > 0) {
@@ -49,9 +54,10 @@ void Repeat::update(float progress) {
             inner_->startWithTarget(target);
             innerStarted_ = true;
         }
-        inner_->update(
+        changed |= inner_->apply(
             static_cast<float>(std::clamp((time - completed_ * length) / length, 0.0, 1.0)));
     }
+    return changed;
 }
 
 void Repeat::stop() {

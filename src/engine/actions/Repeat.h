@@ -15,6 +15,7 @@ class Repeat : public IntervalAction {
 
     void startWithTarget(Node* target) override;
     void update(float progress) override;
+    bool apply(float progress) override;
     void stop() override;
 
   private:

@@ -22,10 +22,10 @@ void RepeatForever::startWithTarget(Node* target) {
     inner_->startWithTarget(target);
 }
 
-void RepeatForever::step(double dt) {
+bool RepeatForever::step(double dt) {
     RefPtr<IntervalAction> inner = inner_;
     Node* target = target_;
-    inner->step(dt);
+    bool changed = inner->step(dt);
     // A handler inside may have stopped this action; then target_ is gone.
     while (target_ && inner->isDone()) {
         double leftover = inner->elapsed() - inner->duration();
@@ -34,8 +34,9 @@ void RepeatForever::step(double dt) {
         if (inner->duration() <= IntervalAction::kTimeTolerance || leftover <= 0) {
             break;
         }
-        inner->step(leftover);
+        changed |= inner->step(leftover);
     }
+    return changed;
 }
 
 void RepeatForever::stop() {

@@ -14,7 +14,7 @@ class RepeatForever : public Action {
     RepeatForever* clone() const override;
 
     void startWithTarget(Node* target) override;
-    void step(double dt) override;
+    bool step(double dt) override;
     bool isDone() const override { return false; }
     void stop() override;
 

@@ -55,6 +55,11 @@ void Sequence::startWithTarget(Node* target) {
 }
 
 void Sequence::update(float progress) {
+    apply(progress);
+}
+
+bool Sequence::apply(float progress) {
+    bool changed = false;
     double time = progress * duration();
     // The target may be removed by one of the actions; later ones still get it.
     Node* target = target_;
@@ -68,15 +73,16 @@ void Sequence::update(float progress) {
             ++current_;
             currentStarted_ = false;
             RefPtr<IntervalAction> keep(action);
-            action->update(1.0f);
+            changed |= action->apply(1.0f);
             action->stop();
             continue;
         }
         double start = ends_[current_] - action->duration();
-        action->update(
+        changed |= action->apply(
             static_cast<float>(std::clamp((time - start) / action->duration(), 0.0, 1.0)));
         break;
     }
+    return changed;
 }
 
 void Sequence::stop() {

@@ -20,6 +20,8 @@ class Sequence : public IntervalAction {
 
     void startWithTarget(Node* target) override;
     void update(float progress) override;
+    // Changed when any part it updated in this call may have changed the picture.
+    bool apply(float progress) override;
     void stop() override;
 
   private:

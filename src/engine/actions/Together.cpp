@@ -55,6 +55,11 @@ void Together::startWithTarget(Node* target) {
 }
 
 void Together::update(float progress) {
+    apply(progress);
+}
+
+bool Together::apply(float progress) {
+    bool changed = false;
     double time = progress * duration();
     for (std::size_t i = 0; i < actions_.size(); ++i) {
         if (finished_[i]) {
@@ -64,12 +69,13 @@ void Together::update(float progress) {
         double length = action->duration();
         if (progress >= 1.0f || time >= length - kTimeTolerance) {
             finished_[i] = 1;
-            action->update(1.0f);
+            changed |= action->apply(1.0f);
             action->stop();
         } else {
-            action->update(static_cast<float>(time / length));
+            changed |= action->apply(static_cast<float>(time / length));
         }
     }
+    return changed;
 }
 
 void Together::stop() {

@@ -19,6 +19,7 @@ class Together : public IntervalAction {
 
     void startWithTarget(Node* target) override;
     void update(float progress) override;
+    bool apply(float progress) override;
     void stop() override;
 
   private:

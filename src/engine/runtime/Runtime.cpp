@@ -174,7 +174,7 @@ void Runtime::syncTextScale() {
 }
 
 bool Runtime::needsRedraw() const {
-    if (changed_ || Ticker::shared().hasRunningActions()) {
+    if (changed_ || Ticker::shared().expectsChange()) {
         return true;
     }
     std::lock_guard<std::mutex> lock(tasksMutex_);

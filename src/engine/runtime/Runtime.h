@@ -80,8 +80,10 @@ class Runtime : public InputSink {
     // Draws the running scene into the renderer now (what a step does after the actions).
     // Also the benchmarks' way to draw one frame of a scene.
     void drawFrame();
-    // True when something changed since the last drawn frame: input, a posted task, a resize,
-    // a new scene, a redraw asked for, or nodes with running actions.
+    // True when something changed since the last drawn frame (input, a posted task, a resize,
+    // a new scene, a redraw asked for) or the next frame is likely to change: new actions or
+    // schedules, or running actions that changed something in the last frame. Actions that only
+    // wait (delays, loops between their moves) do not count.
     bool needsRedraw() const;
     // The next step draws even when nothing changed (an uncovered window, a capture).
     void setNeedsRedraw() { changed_ = true; }

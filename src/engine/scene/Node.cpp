@@ -491,15 +491,16 @@ int Node::runningActionCountByTag(int tag) const {
                       [tag](const RefPtr<Action>& a) { return a && a->tag() == tag; }));
 }
 
-void Node::tickActions(double dt) {
+bool Node::tickActions(double dt) {
     tickingActions_ = true;
+    bool changed = false;
     std::size_t size = actions_.size();
     for (std::size_t i = 0; i < size && i < actions_.size(); ++i) {
         RefPtr<Action> action = actions_[i];
         if (!action) {
             continue;
         }
-        action->step(dt);
+        changed |= action->step(dt);
         // The step may have stopped it (or everything); only a still-listed action finishes here.
         if (i < actions_.size() && actions_[i] == action && action->isDone()) {
             actions_[i] = nullptr;
@@ -508,6 +509,7 @@ void Node::tickActions(double dt) {
     }
     tickingActions_ = false;
     compactActions();
+    return changed;
 }
 
 void Node::compactActions() {

@@ -188,7 +188,8 @@ class Node : public Ref {
     bool hasActions() const { return !actions_.empty(); }
     // True when a schedule's callback ran.
     bool tickSchedules(double dt);
-    void tickActions(double dt);
+    // True when some action's step may have changed the picture.
+    bool tickActions(double dt);
     void compactActions();
     void compactSchedules();
     // Numbers this subtree in draw order, from `counter` on (used to order touch listeners).

@@ -11,6 +11,8 @@ Ticker& Ticker::shared() {
 }
 
 void Ticker::add(Node* node) {
+    // New work is stepped in the next frame, whether or not it ends up changing anything.
+    newWork_ = true;
     if (node->tickerIndex_ >= 0) {
         return;
     }
@@ -33,7 +35,8 @@ void Ticker::remove(Node* node) {
 
 bool Ticker::tick(double dt) {
     ticking_ = true;
-    bool moved = hasRunningActions();
+    newWork_ = false;
+    bool moved = false;
     // Nodes that join during this tick wait for the next one.
     std::size_t size = nodes_.size();
     for (std::size_t i = 0; i < size; ++i) {
@@ -45,7 +48,7 @@ bool Ticker::tick(double dt) {
     for (std::size_t i = 0; i < size; ++i) {
         if (Node* node = nodes_[i]) {
             KeepAlive keep(node);
-            node->tickActions(dt);
+            moved |= node->tickActions(dt);
         }
     }
     for (Node* node : nodes_) {
@@ -55,7 +58,12 @@ bool Ticker::tick(double dt) {
     }
     ticking_ = false;
     compact();
+    movedLastTick_ = moved;
     return moved;
+}
+
+bool Ticker::expectsChange() const {
+    return newWork_ || (movedLastTick_ && hasRunningActions());
 }
 
 bool Ticker::hasRunningActions() const {
@@ -75,6 +83,8 @@ void Ticker::clear() {
     }
     nodes_.clear();
     count_ = 0;
+    newWork_ = false;
+    movedLastTick_ = false;
 }
 
 void Ticker::compact() {

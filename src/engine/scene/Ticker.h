@@ -11,17 +11,26 @@ class Node;
 // themselves (on entering and leaving the stage, on their first action or schedule, when they
 // are deleted); the ticker does not retain them, except each one during its own callbacks, so a
 // node that removes itself from inside one stays alive until the callback returns.
+//
+// A tick tells whether it changed the picture: a schedule's callback ran, or some action's step
+// may have changed something (an action that only waits, a delay or a loop between its moves,
+// does not count), so frames in which nothing but waiting happens need not be drawn.
 class Ticker {
   public:
     static Ticker& shared();
 
     void add(Node* node);
     void remove(Node* node);
-    // True when the tick moved something: an action ran or a schedule's callback was called.
+    // True when the tick may have changed the picture: a schedule's callback was called, or an
+    // action's step changed something.
     bool tick(double dt);
     bool empty() const { return count_ == 0; }
     // Some node on the stage has a running action (a waiting schedule alone changes nothing).
     bool hasRunningActions() const;
+    // The next tick is likely to change the picture: work was added since the last tick, or the
+    // last tick changed something and actions are still running. Loops that only wait do not
+    // keep this true.
+    bool expectsChange() const;
     // Drops every node (a runtime reset between tests).
     void clear();
 
@@ -32,6 +41,8 @@ class Ticker {
     std::vector<Node*> nodes_;
     std::size_t count_ = 0;
     bool ticking_ = false;
+    bool newWork_ = false;
+    bool movedLastTick_ = false;
 };
 
 }  // namespace engine

@@ -4,7 +4,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/actions/CallFunction.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/MoveBy.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Sequence.h"
 #include "engine/audio/RecordingAudio.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
@@ -69,6 +73,66 @@ TEST(RuntimeTest, NeedsRedrawOnlyWhileSomethingChanges) {
     EXPECT_TRUE(Runtime::shared().needsRedraw());
     harness.step();
     Runtime::shared().touchBegan(0, Point(1, 1));
+    EXPECT_TRUE(Runtime::shared().needsRedraw());
+}
+
+TEST(RuntimeTest, LoopsThatOnlyWaitNeedNoRedrawBetweenTheirChanges) {
+    Harness harness;
+    Runtime::shared().setDrawOnlyChanges(true);
+    harness.step();
+    Node* bolt = Node::create();
+    harness.scene()->addChild(bolt);
+    auto mirror = [bolt] {
+        return CallFunction::create([bolt] { bolt->setScaleX(-bolt->scaleX()); });
+    };
+    bolt->runAction(RepeatForever::create(
+        Sequence::create({mirror(), Delay::create(0.4f), mirror(), Delay::create(0.4f)})));
+    EXPECT_TRUE(Runtime::shared().needsRedraw());
+    const int drawnBefore = harness.nullRenderer().framesDrawn();
+    harness.step();
+    EXPECT_EQ(bolt->scaleX(), -1);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 1);
+    // The frame after a change is stepped promptly; from then on the loop only waits.
+    EXPECT_TRUE(Runtime::shared().needsRedraw());
+    harness.step();
+    EXPECT_FALSE(Runtime::shared().needsRedraw());
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 1);
+    int redrawsAsked = 0;
+    int mirrors = 0;
+    float scale = bolt->scaleX();
+    for (int frame = 0; frame < 118; ++frame) {
+        harness.step();
+        redrawsAsked += Runtime::shared().needsRedraw() ? 1 : 0;
+        if (bolt->scaleX() != scale) {
+            scale = bolt->scaleX();
+            ++mirrors;
+        }
+    }
+    // Two seconds in all: the mirror of the first frame and five more, one every 0.4 s; only
+    // those frames are drawn, and only the frame after each one is asked for promptly.
+    EXPECT_EQ(mirrors, 5);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 6);
+    EXPECT_EQ(redrawsAsked, 5);
+}
+
+TEST(RuntimeTest, AMoveThenADelayDrawsOnlyWhileMoving) {
+    Harness harness;
+    Runtime::shared().setDrawOnlyChanges(true);
+    harness.step();
+    Node* node = Node::create();
+    harness.scene()->addChild(node);
+    node->runAction(Sequence::create({MoveBy::create(0.1f, Point(6, 0)), Delay::create(1)}));
+    const int drawnBefore = harness.nullRenderer().framesDrawn();
+    harness.advance(0.1);
+    EXPECT_EQ(node->position().x, 6);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 6);
+    harness.step();
+    EXPECT_FALSE(Runtime::shared().needsRedraw());
+    harness.advance(0.5);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 6);
+    EXPECT_EQ(node->runningActionCount(), 1);
+    // Input still asks for a frame while the delay runs.
+    Runtime::shared().windowResized(800, 600);
     EXPECT_TRUE(Runtime::shared().needsRedraw());
 }
 
