@@ -181,7 +181,8 @@ class WindowTest : public ::testing::Test {
                 window = std::strtoul(xdotool("search --name '^Quorvel$'").c_str(), nullptr, 10);
                 return window != 0;
             },
-            std::chrono::seconds(30));
+            // Generous: a sanitizer build on a busy machine can take long to map its window.
+            std::chrono::seconds(90));
         // The splash (2.4 s) and the tray coming in, with room for a slow debug build.
         std::this_thread::sleep_for(std::chrono::seconds(6));
         return window;
