@@ -33,6 +33,7 @@ configure() {
     -DQUORVEL_SANITIZE="address;undefined" -DQUORVEL_BUILD_BENCH=OFF >/dev/null
   cmake --build "$build" --target quorvel quorvel-killtest reliability_soak quorvel_assets
   export QUORVEL_ASSETS="$PWD/$build/asset-root"
+  mkdir -p "$runs"
 }
 
 status=0
@@ -52,7 +53,6 @@ for part in "${parts[@]}"; do
     soak)
       configure
       echo "== soak: ${SOAK_GAMES:-200} games"
-      mkdir -p "$runs"
       "$build/tests/reliability/reliability_soak" --games "${SOAK_GAMES:-200}" \
         --seed "${SOAK_SEED:-1}" --data-dir "$runs/soak" 2>&1 | grep -v '^warning:' |
         tee "$runs/soak.log" || status=1

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "AutoplaySession.h"
+#include "InProcessAutoplay.h"
 #include "PerQuadRenderer.h"
 #include "app/PersistentStoreHelper.h"
 #include "engine/base/AutoreleasePool.h"
@@ -69,13 +69,13 @@ void reportFrames(benchmark::State& state, const std::vector<double>& frameMs, i
 }
 
 // One whole game; `drawn` waits for each frame's pixels when the frames go to SDL.
-std::vector<double> timeOneGame(AutoplaySession& session, engine::SdlRenderer* drawn) {
+std::vector<double> timeOneGame(InProcessAutoplay& autoplay, engine::SdlRenderer* drawn) {
     std::vector<double> frameMs;
-    AutoPlayer& bot = session.bot();
+    AutoPlayer& bot = autoplay.bot();
     while (!bot.hasPlayed(1) && !bot.isStalled()) {
         bot.step();
         const auto begin = Clock::now();
-        session.harness().step();
+        autoplay.harness().step();
         if (drawn) {
             finishDrawing(*drawn);
         }
@@ -92,10 +92,10 @@ void BM_AutoplayedGameFramesOffscreen(benchmark::State& state) {
     std::vector<double> frameMs;
     int days = 0;
     for (auto _ : state) {
-        AutoplaySession session(fs::temp_directory_path() / "quorvel-autoplay-bench", 12,
-                                &window()->renderer());
-        frameMs = timeOneGame(session, &window()->renderer());
-        days = session.bot().games().empty() ? 0 : session.bot().games().front().days;
+        InProcessAutoplay autoplay(fs::temp_directory_path() / "quorvel-autoplay-bench", 12,
+                                   &window()->renderer());
+        frameMs = timeOneGame(autoplay, &window()->renderer());
+        days = autoplay.bot().games().empty() ? 0 : autoplay.bot().games().front().days;
     }
     reportFrames(state, frameMs, days);
     state.SetLabel(window()->rendererName());
@@ -106,9 +106,9 @@ void BM_AutoplayedGameEngineCostNullRenderer(benchmark::State& state) {
     std::vector<double> frameMs;
     int days = 0;
     for (auto _ : state) {
-        AutoplaySession session(fs::temp_directory_path() / "quorvel-autoplay-bench", 12);
-        frameMs = timeOneGame(session, nullptr);
-        days = session.bot().games().empty() ? 0 : session.bot().games().front().days;
+        InProcessAutoplay autoplay(fs::temp_directory_path() / "quorvel-autoplay-bench", 12);
+        frameMs = timeOneGame(autoplay, nullptr);
+        days = autoplay.bot().games().empty() ? 0 : autoplay.bot().games().front().days;
     }
     reportFrames(state, frameMs, days);
 }

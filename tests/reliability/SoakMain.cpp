@@ -1,5 +1,5 @@
 // reliability_soak: whole games autoplayed in this process through the real screens, on the
-// virtual clock, with the null renderer. Built with the sanitizers it finds what a long session
+// virtual clock, with the null renderer. Built with the sanitizers it finds what a long run
 // does wrong; it also follows the allocator's live bytes after every game, so memory that grows
 // from game to game shows. They are read once the next game's screen has replaced the finished
 // one (the result and ranking screens have come and gone), so every reading is taken at the
@@ -18,7 +18,7 @@
 #include <fstream>
 #include <string>
 
-#include "AutoplaySession.h"
+#include "InProcessAutoplay.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "scenes/GamePlayLayer.h"
@@ -57,9 +57,9 @@ double residentBytes() {
 }
 
 // The game screen on the stage (the newest one while a finished game's screen is leaving).
-GamePlayLayer* shownScreen(AutoplaySession& session) {
+GamePlayLayer* shownScreen(InProcessAutoplay& autoplay) {
     GamePlayLayer* found = nullptr;
-    for (engine::Node* child : session.harness().scene()->children()) {
+    for (engine::Node* child : autoplay.harness().scene()->children()) {
         if (auto* layer = dynamic_cast<GamePlayLayer*>(child)) {
             found = layer;
         }
@@ -113,14 +113,14 @@ int main(int argc, char** argv) {
     double afterLast = 0;
     bool stalled = false;
     {
-        AutoplaySession session(options.dataDirectory, options.seed);
-        engine::RefPtr<GamePlayLayer> shown(shownScreen(session));
+        InProcessAutoplay autoplay(options.dataDirectory, options.seed);
+        engine::RefPtr<GamePlayLayer> shown(shownScreen(autoplay));
         int measured = 0;
         while (measured < options.games && !stalled) {
-            session.frame();
-            stalled = session.bot().isStalled();
-            GamePlayLayer* now = shownScreen(session);
-            if (now == shown.get() || session.bot().gamesPlayed() <= measured) {
+            autoplay.frame();
+            stalled = autoplay.bot().isStalled();
+            GamePlayLayer* now = shownScreen(autoplay);
+            if (now == shown.get() || autoplay.bot().gamesPlayed() <= measured) {
                 continue;
             }
             // The finished game's screen is held until here, so a new one cannot take its
@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
             afterLast = liveBytes();
             afterFirst = measured == 1 ? afterLast : afterFirst;
             if (measured == 1 || measured % 10 == 0 || measured == options.games) {
-                const auto& game = session.bot().games()[static_cast<std::size_t>(measured - 1)];
+                const auto& game = autoplay.bot().games()[static_cast<std::size_t>(measured - 1)];
                 std::printf("game %d: score %d, %d days; live %.2f MB, resident %.1f MB\n",
                             measured, game.score, game.days, afterLast / 1e6,
                             residentBytes() / 1e6);
@@ -139,7 +139,7 @@ int main(int argc, char** argv) {
             }
         }
         shown.reset();
-        std::printf("%s", session.bot().summary().c_str());
+        std::printf("%s", autoplay.bot().summary().c_str());
     }
     const double growth = afterFirst > 0 ? afterLast / afterFirst - 1.0 : 0.0;
     std::printf(

@@ -17,14 +17,14 @@ class Renderer;
 // player past the first launch and the tutorial, a seeded random source and silent audio. The
 // harness draws into `renderer` (not owned) or, when it is null, into its NullRenderer.
 //
-// The session owns the harness, the first game screen and the bot; one session at a time.
-class AutoplaySession {
+// The autoplay owns the harness, the first game screen and the bot; one autoplay at a time.
+class InProcessAutoplay {
   public:
-    AutoplaySession(const std::filesystem::path& dataDirectory, unsigned seed,
-                    engine::Renderer* renderer = nullptr);
-    ~AutoplaySession();
-    AutoplaySession(const AutoplaySession&) = delete;
-    AutoplaySession& operator=(const AutoplaySession&) = delete;
+    InProcessAutoplay(const std::filesystem::path& dataDirectory, unsigned seed,
+                      engine::Renderer* renderer = nullptr);
+    ~InProcessAutoplay();
+    InProcessAutoplay(const InProcessAutoplay&) = delete;
+    InProcessAutoplay& operator=(const InProcessAutoplay&) = delete;
 
     // One bot step and one frame.
     void frame();

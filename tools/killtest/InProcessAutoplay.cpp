@@ -1,4 +1,4 @@
-#include "AutoplaySession.h"
+#include "InProcessAutoplay.h"
 
 #include "app/AppController.h"
 #include "app/PersistentStoreHelper.h"
@@ -11,8 +11,8 @@
 #include "engine/runtime/Runtime.h"
 #include "scenes/GamePlayLayer.h"
 
-AutoplaySession::AutoplaySession(const std::filesystem::path& dataDirectory, unsigned seed,
-                                 engine::Renderer* renderer) {
+InProcessAutoplay::InProcessAutoplay(const std::filesystem::path& dataDirectory, unsigned seed,
+                                     engine::Renderer* renderer) {
     std::filesystem::create_directories(dataDirectory);
     engine::SettingsStore::openSharedAt(dataDirectory.string());
     engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
@@ -31,7 +31,7 @@ AutoplaySession::AutoplaySession(const std::filesystem::path& dataDirectory, uns
     bot_ = std::make_unique<AutoPlayer>(harness_->scene());
 }
 
-AutoplaySession::~AutoplaySession() {
+InProcessAutoplay::~InProcessAutoplay() {
     bot_.reset();
     harness_->scene()->removeAllChildren();
     engine::AutoreleasePool::shared().drain();
@@ -42,7 +42,7 @@ AutoplaySession::~AutoplaySession() {
     Utils::useSystemRandom();
 }
 
-void AutoplaySession::frame() {
+void InProcessAutoplay::frame() {
     bot_->step();
     harness_->step();
 }
