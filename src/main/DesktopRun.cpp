@@ -46,7 +46,8 @@
 
 namespace {
 
-engine::SdlWindow* windowKeptUntilExit = nullptr;
+// volatile: an optimised build would otherwise drop the store, and the kept window would look lost.
+engine::SdlWindow* volatile windowKeptUntilExit = nullptr;
 
 void onStopSignal(int) {
     FrameLoop::requestStop();
