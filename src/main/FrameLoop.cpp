@@ -144,6 +144,7 @@ bool FrameLoop::run() {
     if (parts_.replayer) {
         parts_.replayer->finish(runtime_.frameCount());
     }
+    captureEndingFrame();
     return options_.screenshot.empty() || screenshotWritten_;
 }
 
@@ -209,6 +210,16 @@ bool FrameLoop::isLastFrame(double dt) const {
         return false;
     }
     return runtime_.time() + dt >= *options_.seconds - 1e-9;
+}
+
+// A run that ended on its own count (games played, a replay done) rather than on --seconds still
+// leaves its screenshot: one more frame of no time is drawn to hold it.
+void FrameLoop::captureEndingFrame() {
+    if (lastFrame_ || options_.screenshot.empty()) {
+        return;
+    }
+    requestScreenshot();
+    runtime_.step(0.0);
 }
 
 void FrameLoop::requestScreenshot() {

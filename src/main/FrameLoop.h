@@ -60,6 +60,7 @@ class FrameLoop {
     bool fixedSteps() const;
     bool mayIdle() const;
     bool isLastFrame(double dt) const;
+    void captureEndingFrame();
     void requestScreenshot();
     void pumpEvents(bool idle);
     double frameTime(bool woken);
