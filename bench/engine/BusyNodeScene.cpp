@@ -30,7 +30,8 @@ BusyNodeScene::BusyNodeScene() : scene_(Scene::create()) {
     std::uniform_real_distribution<float> y(40, 1294);
     for (int i = 0; i < 300; ++i) {
         int cell = i % 36;
-        Rect rect((cell % 6) * 80.0f, (cell / 6) * 80.0f, 75, 75);
+        const int row = cell / 6;
+        Rect rect((cell % 6) * 80.0f, row * 80.0f, 75, 75);
         RefPtr<SpriteFrame> frame = SpriteFrame::create(sheet, rect, false, Point(), rect.size);
         Sprite* sprite = Sprite::createWithFrame(frame.get());
         sprite->setPosition(x(random), y(random));

@@ -63,7 +63,8 @@ BusyScene::BusyScene() {
     background_ = SpriteFrame::create(renderer->createTexture(backdrop));
     RefPtr<Texture> sheet = renderer->createTexture(busyAtlasPicture());
     for (int cell = 0; cell < 36; ++cell) {
-        Rect rect((cell % 6) * 80.0f, (cell / 6) * 80.0f, kCell, kCell);
+        const int row = cell / 6;
+        Rect rect((cell % 6) * 80.0f, row * 80.0f, kCell, kCell);
         atlasFrames_.push_back(SpriteFrame::create(sheet, rect, false, Point(), rect.size));
     }
     std::mt19937 random(7);

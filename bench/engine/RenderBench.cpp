@@ -276,7 +276,8 @@ void BM_ClippedCellsNullRenderer(benchmark::State& state) {
         degrees += 3;
         float radians = degrees * 3.14159265f / 180;
         for (int cell = 0; cell < 36; ++cell) {
-            Point origin(140 + (cell % 6) * kCell, 460 + (cell / 6) * kCell);
+            const int row = cell / 6;
+            Point origin(140 + (cell % 6) * kCell, 460 + row * kCell);
             Point centre(origin.x + 37.5f, origin.y + 37.5f);
             Vertex v[4];
             solidCorners(Size(75, 75), Transform{1, 0, 0, 1, origin.x, origin.y},
@@ -286,7 +287,8 @@ void BM_ClippedCellsNullRenderer(benchmark::State& state) {
             queue.addQuad(pictures.get(), v);
             queue.pushClip(Rect(origin.x, origin.y, 75, 75));
             for (int corner = 0; corner < 4; ++corner) {
-                Point at(origin.x + (corner % 2) * 75, origin.y + (corner / 2) * 75);
+                const int lower = corner / 2;
+                Point at(origin.x + (corner % 2) * 75, origin.y + lower * 75);
                 picture->corners(turned(-radians, at, Size(40, 40)), Color(), v);
                 queue.addQuad(pictures.get(), v);
             }

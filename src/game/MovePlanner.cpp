@@ -57,14 +57,18 @@ template <typename Visit>
 void forNeighbours(int index, Visit visit) {
     const int row = index / kColumns;
     const int column = index % kColumns;
-    if (column > 0)
+    if (column > 0) {
         visit(index - 1);
-    if (column < kColumns - 1)
+    }
+    if (column < kColumns - 1) {
         visit(index + 1);
-    if (row > 0)
+    }
+    if (row > 0) {
         visit(index - kColumns);
-    if (row < kRows - 1)
+    }
+    if (row < kRows - 1) {
         visit(index + kColumns);
+    }
 }
 
 // Cells joined to `start` through neighbours that `member` accepts (start included).
@@ -137,7 +141,8 @@ bool fits(const Sketch& sketch, const ShapeModel& shape, int row, int column) {
     }
     for (int r = 0; r < shape.rows; ++r) {
         for (int c = 0; c < shape.columns; ++c) {
-            const std::size_t k = static_cast<std::size_t>(r * shape.columns + c);
+            const int entry = r * shape.columns + c;
+            const auto k = static_cast<std::size_t>(entry);
             if (k < shape.blocks.size() && shape.blocks[k].colorCode != 0 &&
                 !sketch.empty((row + r) * kColumns + column + c)) {
                 return false;
@@ -164,7 +169,8 @@ int placements(const Sketch& sketch, const ShapeModel& shape, int enough) {
 void place(Sketch& sketch, const ShapeModel& shape, int row, int column) {
     for (int r = 0; r < shape.rows; ++r) {
         for (int c = 0; c < shape.columns; ++c) {
-            const BlockModel& block = shape.blocks[static_cast<std::size_t>(r * shape.columns + c)];
+            const int entry = r * shape.columns + c;
+            const BlockModel& block = shape.blocks[static_cast<std::size_t>(entry)];
             if (block.colorCode != 0) {
                 const int index = (row + r) * kColumns + column + c;
                 sketch.colour[index] = block.colorCode;
@@ -374,6 +380,7 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
 
     if (!controller.colorChains.empty()) {
         std::vector<const ShapeModel*> all;
+        all.reserve(tray.size());
         for (const ShapeModel& shape : tray) {
             all.push_back(&shape);
         }

@@ -98,7 +98,8 @@ ShapeModel RulesMoves::rotatedColors(const ShapeModel& shape) {
     for (int row = 0; row < shape.rows; ++row) {
         for (int step = 0; step < shape.columns; ++step) {
             const int column = row % 2 == 0 ? step : shape.columns - 1 - step;
-            const auto entry = static_cast<std::size_t>(row * shape.columns + column);
+            const int index = row * shape.columns + column;
+            const auto entry = static_cast<std::size_t>(index);
             if (entry < shape.blocks.size() && shape.blocks[entry].colorCode != 0) {
                 path.push_back(entry);
             }

@@ -145,7 +145,8 @@ void ResultLayer::constructUI() {
 
     const float cellWidth = (width - kGridMargin - kGridMargin) / 3;
     const engine::Size cell(cellWidth, cellWidth * kCellAspect);
-    const auto rows = static_cast<float>((robots_.size() + 2) / 3);
+    const std::size_t rowCount = (robots_.size() + 2) / 3;
+    const auto rows = static_cast<float>(rowCount);
     const float contentHeight =
         (cell.height + kCellGap) * rows + kGridMargin + (rankY + rankHeight / 2 + kRankGap);
     for (std::size_t i = 0; i < robots_.size(); ++i) {
@@ -168,7 +169,8 @@ void ResultLayer::constructUI() {
 void ResultLayer::constructRobotCell(std::size_t index, float contentHeight, engine::Size cell) {
     const auto [type, id] = robots_[index];
     const auto column = static_cast<float>(index % 3);
-    const auto row = static_cast<float>(index / 3);
+    const std::size_t rowIndex = index / 3;
+    const auto row = static_cast<float>(rowIndex);
     // A clear cell: a plain node, since a clear rectangle's opacity would hide what it holds.
     engine::Node* box = engine::Node::create();
     box->setContentSize(cell);

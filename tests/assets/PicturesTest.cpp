@@ -79,6 +79,7 @@ TEST_F(Pictures, DeuteranopiaSimulationKeepsGreysAndMergesRedWithGreen) {
 TEST_F(Pictures, TheFourCentrePartsOfAColourDifferInShape) {
     for (int colour = 1; colour <= 4; ++colour) {
         std::vector<std::vector<std::uint8_t>> masks;
+        masks.reserve(block_pictures::kCenterParts);
         for (int part = 0; part < block_pictures::kCenterParts; ++part) {
             masks.push_back(alphaMask(block_pictures::center(colour, part)));
         }

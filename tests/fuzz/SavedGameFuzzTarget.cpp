@@ -41,8 +41,11 @@ bool sound(const GamePlayController& controller) {
     for (const auto& shape : shapes) {
         const bool fitsBoard =
             shape.rows >= 0 && shape.columns >= 0 && shape.rows <= 6 && shape.columns <= 6;
-        if (!fitsBoard ||
-            shape.blocks.size() != static_cast<std::size_t>(shape.rows * shape.columns)) {
+        if (!fitsBoard) {
+            return false;
+        }
+        const int cells = shape.rows * shape.columns;
+        if (shape.blocks.size() != static_cast<std::size_t>(cells)) {
             return false;
         }
     }

@@ -133,7 +133,7 @@ double BalanceReport::quantile(std::vector<double> values, double q) {
     }
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(
-        std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1) + 0.5);
+        std::lround(std::clamp(q, 0.0, 1.0) * static_cast<double>(values.size() - 1)));
     return values[index];
 }
 
@@ -187,7 +187,7 @@ bool BalanceReport::writeRobotsChart(const std::string& path) const {
             total += record.robotsByType[type];
         }
         all += total;
-        labels.push_back(kRobotTypes[type]);
+        labels.emplace_back(kRobotTypes[type]);
         perGame.push_back(total / games);
     }
     BarChart chart("Robots built, by type", "robot type (super-chain size)", "robots per game");

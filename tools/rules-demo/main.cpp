@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -172,7 +173,8 @@ GameResult playGame(MovePlanner::Strategy strategy, bool verbose) {
 template <typename T>
 T quantile(std::vector<T> values, double q) {
     std::sort(values.begin(), values.end());
-    std::size_t index = static_cast<std::size_t>(q * static_cast<double>(values.size() - 1) + 0.5);
+    const auto index =
+        static_cast<std::size_t>(std::lround(q * static_cast<double>(values.size() - 1)));
     return values[index];
 }
 

@@ -15,7 +15,7 @@ class Texture;
 // Draws batches of textured triangles into a frame. Implementations: the SDL renderer (window or
 // offscreen, one code path) and the null renderer (keeps no pixels; textures carry only sizes).
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     // The renderer that caches and text make their textures with; set by whoever opens the

@@ -25,7 +25,7 @@ class RecordingRenderer : public NullRenderer {
             EXPECT_LT(indices[i], vertexCount);
         }
     }
-    void setClip(const Rect*) override { log.push_back("scissor"); }
+    void setClip(const Rect*) override { log.emplace_back("scissor"); }
 
     Rect lastBounds() const {
         float x0 = lastVertices.at(0).position.x, x1 = x0;
