@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,13 +19,17 @@ namespace fs = std::filesystem;
 class SpriteFrameCacheTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / "sprite-frame-cache";
+        // One folder per process: CTest runs the cases of this suite side by side.
+        dir = fs::path(::testing::TempDir()) / ("sprite-frame-cache-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
         Renderer::setCurrent(&renderer);
         ASSERT_TRUE(Image(64, 32, Color(255, 0, 0)).savePng((dir / "sheet.png").string()));
     }
-    void TearDown() override { Renderer::setCurrent(nullptr); }
+    void TearDown() override {
+        Renderer::setCurrent(nullptr);
+        fs::remove_all(dir);
+    }
 
     std::string write(const std::string& name, const std::string& text) {
         std::ofstream((dir / name).string()) << text;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -15,7 +16,8 @@ namespace fs = std::filesystem;
 
 // A short 16-bit stereo tone as a WAV file.
 std::string writeTone(const std::string& name) {
-    fs::path file = fs::path(::testing::TempDir()) / name;
+    // One file per process: CTest runs the cases of this suite side by side.
+    fs::path file = fs::path(::testing::TempDir()) / (std::to_string(::getpid()) + "-" + name);
     const std::uint32_t rate = 44100;
     const std::uint32_t frames = rate / 5;
     std::ofstream out(file, std::ios::binary);
