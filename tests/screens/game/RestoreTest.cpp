@@ -109,7 +109,8 @@ TEST_F(GameScreenTest, RestoredEmptyStockShowsTheTorchHintFromTheStart) {
 TEST_F(GameScreenTest, FreshGameStartsEmptyWithTheTraySlidingInAfterTheTunnelPulse) {
     start(0.0);
     for (int cell = 0; cell < 36; ++cell) {
-        EXPECT_EQ(screen->blockAt(Point(cell / 6, cell % 6)), nullptr);
+        const int row = cell / 6;
+        EXPECT_EQ(screen->blockAt(Point(row, cell % 6)), nullptr);
     }
     EXPECT_EQ(text(screen->scoreLabel()), "0");
     EXPECT_EQ(text(screen->dayLabel()), "0");
