@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 fs::path workFolder(const std::string& name) {
-    const fs::path folder = fs::temp_directory_path() / ("quorvel-program-bench-" + name);
+    fs::path folder = fs::temp_directory_path() / ("quorvel-program-bench-" + name);
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;

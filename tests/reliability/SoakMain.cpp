@@ -33,6 +33,7 @@
 #endif
 #ifdef QUORVEL_SOAK_ASAN
 // The address sanitizer's own count of live heap bytes (its allocator replaces malloc's).
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the sanitizer runtime defines it by this name.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 

@@ -81,7 +81,7 @@ TEST_F(StoredStateCheckTest, NamesEveryFaultOfOneStoredState) {
     shortBoard.board.replace(shortBoard.board.find("0_0,"), 4, "");
     StoredGame badSlot = gameWithScore(9);
     badSlot.slots[1] = "1,2\n1_0_0\n";
-    const auto ranking = [](std::string text) {
+    const auto ranking = [](const std::string& text) {
         return [text](engine::SettingsStore& s) { s.setString("key_ranked_scores", text); };
     };
     const std::vector<Case> cases = {

@@ -21,13 +21,13 @@ class NotingSink : public engine::InputSink {
     void touchEnded(int id, engine::Point p) override { note("up", id, p); }
     void touchCancelled(int id, engine::Point p) override { note("cancel", id, p); }
     void wheel(engine::Point p, float lines) override {
-        seen.push_back("wheel " + std::to_string(p.x) + " " + std::to_string(lines));
+        seen.emplace_back("wheel " + std::to_string(p.x) + " " + std::to_string(lines));
     }
     void keyPressed(engine::Key key) override {
         seen.push_back(key == engine::Key::Escape ? "escape" : "key");
     }
     void windowResized(int w, int h) override {
-        seen.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+        seen.emplace_back("resize " + std::to_string(w) + "x" + std::to_string(h));
     }
     void quitRequested() override { seen.push_back("quit"); }
 

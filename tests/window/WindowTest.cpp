@@ -20,8 +20,6 @@
 #include "window/ProgramRun.h"
 #include "window/WindowClose.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -42,11 +40,13 @@ class Child {
             }
         }
         std::vector<char*> argv;
+        argv.reserve(arguments.size() + 1);
         for (const std::string& argument : arguments) {
             argv.push_back(const_cast<char*>(argument.c_str()));
         }
         argv.push_back(nullptr);
         std::vector<char*> envp;
+        envp.reserve(entries.size() + 1);
         for (const std::string& entry : entries) {
             envp.push_back(const_cast<char*>(entry.c_str()));
         }

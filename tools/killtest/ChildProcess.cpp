@@ -49,6 +49,7 @@ std::vector<std::string> mergedEnvironment(const std::vector<std::string>& added
 
 std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
     for (std::string& text : texts) {
         pointers.push_back(text.data());
     }
@@ -85,7 +86,7 @@ std::optional<ChildProcess> ChildProcess::start(const std::vector<std::string>& 
 }
 
 ChildProcess::ChildProcess(ChildProcess&& other) noexcept
-    : pid_(std::exchange(other.pid_, -1)), exit_(std::move(other.exit_)) {}
+    : pid_(std::exchange(other.pid_, -1)), exit_(other.exit_) {}
 
 ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
     if (this != &other) {
@@ -94,7 +95,7 @@ ChildProcess& ChildProcess::operator=(ChildProcess&& other) noexcept {
             wait();
         }
         pid_ = std::exchange(other.pid_, -1);
-        exit_ = std::move(other.exit_);
+        exit_ = other.exit_;
     }
     return *this;
 }

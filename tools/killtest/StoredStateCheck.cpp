@@ -126,7 +126,7 @@ std::vector<std::string> StoredStateCheck::problems(const StoredState& state,
     std::vector<std::string> problems;
     if (!state.databaseFound) {
         if (previous && previous->databaseFound) {
-            problems.push_back("settings.db has disappeared");
+            problems.emplace_back("settings.db has disappeared");
         }
         return problems;
     }

@@ -1,5 +1,6 @@
 #include "engine/render/TriangleClip.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace engine {
@@ -12,7 +13,8 @@ constexpr int kMaxCorners = 7;
 
 // Rounded to the nearest; the mix of two channels never leaves 0..255.
 std::uint8_t mixChannel(std::uint8_t a, std::uint8_t b, float t) {
-    return static_cast<std::uint8_t>(static_cast<float>(a) + static_cast<float>(b - a) * t + 0.5f);
+    return static_cast<std::uint8_t>(
+        std::lround(static_cast<float>(a) + static_cast<float>(b - a) * t));
 }
 
 Color mixColor(Color a, Color b, float t) {
