@@ -24,12 +24,12 @@ class NotingSink : public engine::InputSink {
         seen.emplace_back("wheel " + std::to_string(p.x) + " " + std::to_string(lines));
     }
     void keyPressed(engine::Key key) override {
-        seen.push_back(key == engine::Key::Escape ? "escape" : "key");
+        seen.emplace_back(key == engine::Key::Escape ? "escape" : "key");
     }
     void windowResized(int w, int h) override {
         seen.emplace_back("resize " + std::to_string(w) + "x" + std::to_string(h));
     }
-    void quitRequested() override { seen.push_back("quit"); }
+    void quitRequested() override { seen.emplace_back("quit"); }
 
     std::vector<std::string> seen;
 
