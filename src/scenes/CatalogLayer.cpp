@@ -10,7 +10,6 @@
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
 #include "scenes/PageButtonBar.h"
-#include "scenes/PanelCrossFade.h"
 
 namespace {
 
@@ -148,9 +147,9 @@ void CatalogLayer::constructLayout() {
     const float top = size.height - header->contentSize().height - kPanelGap;
     panelSize_ = engine::Size(size.width, std::max(0.0f, top - bottom));
     panelPosition_ = engine::Point(0, bottom);
-    panel_ = createPanel();
-    constructItemLayout(page_, panel_.get());
-    addChild(panel_.get());
+    engine::Sprite* panel = createPanel();
+    constructItemLayout(page_, panel);
+    panels_.show(*this, panel);
     syncPrevNextButtonStatus();
 }
 
@@ -308,36 +307,17 @@ void CatalogLayer::constructSingleRobot(engine::Sprite* panel, int type, int id,
 }
 
 void CatalogLayer::showPage() {
-    if (busy_) {
+    if (panels_.busy()) {
         return;
     }
-    busy_ = true;
-    incomingPanel_ = createPanel();
-    incomingPanel_->setOpacity(0);
-    constructItemLayout(page_, incomingPanel_.get());
-    addChild(incomingPanel_.get());
-    runAction(
-        PanelCrossFade::create(panel_.get(), incomingPanel_.get(), [this] { finishPageChange(); }));
+    engine::Sprite* panel = createPanel();
+    constructItemLayout(page_, panel);
+    panels_.change(*this, panel);
     syncPrevNextButtonStatus();
 }
 
-void CatalogLayer::finishPageChange() {
-    panel_->removeFromParent();
-    panel_ = incomingPanel_;
-    incomingPanel_.reset();
-    busy_ = false;
-}
-
 void CatalogLayer::syncPrevNextButtonStatus() {
-    if (page_ == 1) {
-        prevButton_->setVisible(false);
-    } else if (page_ == pageCount()) {
-        nextButton_->setVisible(false);
-    }
-    if (page_ > 1 && page_ < pageCount()) {
-        prevButton_->setVisible(true);
-        nextButton_->setVisible(true);
-    }
+    PageButtonBar::showPageButtons(prevButton_, nextButton_, page_, pageCount());
 }
 
 void CatalogLayer::btnVPressed(engine::Button*, engine::TouchEventType) {
@@ -345,7 +325,7 @@ void CatalogLayer::btnVPressed(engine::Button*, engine::TouchEventType) {
 }
 
 void CatalogLayer::btnPrevPressed(engine::Button*, engine::TouchEventType) {
-    if (busy_ || page_ <= 1) {
+    if (panels_.busy() || page_ <= 1) {
         return;
     }
     --page_;
@@ -353,7 +333,7 @@ void CatalogLayer::btnPrevPressed(engine::Button*, engine::TouchEventType) {
 }
 
 void CatalogLayer::btnNextPressed(engine::Button*, engine::TouchEventType) {
-    if (busy_ || page_ >= pageCount()) {
+    if (panels_.busy() || page_ >= pageCount()) {
         return;
     }
     ++page_;

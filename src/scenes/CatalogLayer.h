@@ -5,6 +5,7 @@
 #include "app/CommonPopupLayer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Button.h"
+#include "scenes/PanelSwap.h"
 
 namespace engine {
 class Sprite;
@@ -45,8 +46,8 @@ class CatalogLayer : public CommonPopupLayer {
     int robotCountOfPage(int page) const { return pageRobotCounts_.at(page - 1); }
     // The id of the first robot shown on `page`.
     int firstRobotIdOfPage(int page) const;
-    bool isBusy() const { return busy_; }
-    engine::Sprite* itemPanel() const { return panel_.get(); }
+    bool isBusy() const { return panels_.busy(); }
+    engine::Sprite* itemPanel() const { return panels_.current(); }
     engine::Button* barButton() const { return barButton_; }
     engine::Button* prevButton() const { return prevButton_; }
     engine::Button* nextButton() const { return nextButton_; }
@@ -62,7 +63,6 @@ class CatalogLayer : public CommonPopupLayer {
     void constructRobotRows(engine::Sprite* panel, int type, int first, int count, float top);
     void constructSingleRobot(engine::Sprite* panel, int type, int id, float top,
                               float subtitleHeight);
-    void finishPageChange();
 
     int page_ = 1;
     std::vector<int> pageRobotCounts_;
@@ -70,9 +70,7 @@ class CatalogLayer : public CommonPopupLayer {
     engine::Button* barButton_ = nullptr;
     engine::Button* prevButton_ = nullptr;
     engine::Button* nextButton_ = nullptr;
-    engine::RefPtr<engine::Sprite> panel_;
-    engine::RefPtr<engine::Sprite> incomingPanel_;
+    PanelSwap panels_;
     engine::Point panelPosition_;
     engine::Size panelSize_;
-    bool busy_ = false;
 };

@@ -41,3 +41,9 @@ PageButtonBar::Parts PageButtonBar::build(float width, engine::Button::Callback 
     parts.container->addChild(parts.next);
     return parts;
 }
+
+void PageButtonBar::showPageButtons(engine::Button* prev, engine::Button* next, int page,
+                                    int pageCount) {
+    prev->setVisible(page > 1);
+    next->setVisible(page < pageCount);
+}

@@ -23,4 +23,7 @@ class PageButtonBar {
     // Every button sounds "button_tap.mp3" and acts on release.
     static Parts build(float width, engine::Button::Callback onBar, engine::Button::Callback onPrev,
                        engine::Button::Callback onNext);
+    // Previous shows except on the first page, next except on the last (pages count from 1).
+    static void showPageButtons(engine::Button* prev, engine::Button* next, int page,
+                                int pageCount);
 };

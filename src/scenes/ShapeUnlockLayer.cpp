@@ -14,7 +14,6 @@
 #include "scenes/Block.h"
 #include "scenes/ModalOverlay.h"
 #include "scenes/PageButtonBar.h"
-#include "scenes/PanelCrossFade.h"
 
 namespace {
 
@@ -111,9 +110,9 @@ void ShapeUnlockLayer::constructLayout() {
     const float top = notice->position().y - notice->contentSize().height - kNoticeGap;
     panelSize_ = engine::Size(size.width, std::max(0.0f, top - bottom));
     panelPosition_ = engine::Point(0, bottom);
-    panel_ = createPanel();
-    constructItemLayout(page_, panel_.get());
-    addChild(panel_.get());
+    engine::Sprite* panel = createPanel();
+    constructItemLayout(page_, panel);
+    panels_.show(*this, panel);
     syncPrevNextButtonStatus();
 }
 
@@ -175,41 +174,22 @@ void ShapeUnlockLayer::constructItemLayout(int page, engine::Sprite* panel) {
 }
 
 engine::Button* ShapeUnlockLayer::itemButton(int item) const {
-    return panel_ ? dynamic_cast<engine::Button*>(panel_->childByTag(item)) : nullptr;
+    return panels_.current() ? dynamic_cast<engine::Button*>(panels_.current()->childByTag(item))
+                             : nullptr;
 }
 
 void ShapeUnlockLayer::showPage() {
-    if (busy_) {
+    if (panels_.busy()) {
         return;
     }
-    busy_ = true;
-    incomingPanel_ = createPanel();
-    incomingPanel_->setOpacity(0);
-    constructItemLayout(page_, incomingPanel_.get());
-    addChild(incomingPanel_.get());
-    runAction(
-        PanelCrossFade::create(panel_.get(), incomingPanel_.get(), [this] { finishPageChange(); }));
+    engine::Sprite* panel = createPanel();
+    constructItemLayout(page_, panel);
+    panels_.change(*this, panel);
     syncPrevNextButtonStatus();
 }
 
-void ShapeUnlockLayer::finishPageChange() {
-    panel_->removeFromParent();
-    panel_ = incomingPanel_;
-    incomingPanel_.reset();
-    busy_ = false;
-}
-
 void ShapeUnlockLayer::syncPrevNextButtonStatus() {
-    if (page_ == 1) {
-        prevButton_->setVisible(false);
-        nextButton_->setVisible(true);
-    } else if (page_ == pageCount_) {
-        nextButton_->setVisible(false);
-        prevButton_->setVisible(true);
-    } else {
-        prevButton_->setVisible(true);
-        nextButton_->setVisible(true);
-    }
+    PageButtonBar::showPageButtons(prevButton_, nextButton_, page_, pageCount_);
 }
 
 void ShapeUnlockLayer::btnVPressed(engine::Button*, engine::TouchEventType) {
@@ -217,7 +197,7 @@ void ShapeUnlockLayer::btnVPressed(engine::Button*, engine::TouchEventType) {
 }
 
 void ShapeUnlockLayer::btnPrevPressed(engine::Button*, engine::TouchEventType) {
-    if (busy_ || page_ <= 1) {
+    if (panels_.busy() || page_ <= 1) {
         return;
     }
     --page_;
@@ -225,7 +205,7 @@ void ShapeUnlockLayer::btnPrevPressed(engine::Button*, engine::TouchEventType) {
 }
 
 void ShapeUnlockLayer::btnNextPressed(engine::Button*, engine::TouchEventType) {
-    if (busy_ || page_ >= pageCount_) {
+    if (panels_.busy() || page_ >= pageCount_) {
         return;
     }
     ++page_;
@@ -326,7 +306,7 @@ void ShapeUnlockLayer::btnWatchAdPressed(engine::Button*, engine::TouchEventType
 }
 
 void ShapeUnlockLayer::showUnlocked(int item) {
-    for (engine::Sprite* panel : {panel_.get(), incomingPanel_.get()}) {
+    for (engine::Sprite* panel : {panels_.current(), panels_.incoming()}) {
         auto* button = panel ? dynamic_cast<engine::Button*>(panel->childByTag(item)) : nullptr;
         if (button != nullptr) {
             button->loadTextures(itemPicture(colorOfItem(item), partOfItem(item)), "", "",

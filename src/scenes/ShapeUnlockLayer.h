@@ -5,6 +5,7 @@
 #include "app/CommonPopupLayer.h"
 #include "engine/base/RefPtr.h"
 #include "engine/ui/Button.h"
+#include "scenes/PanelSwap.h"
 
 namespace engine {
 class Sprite;
@@ -61,8 +62,8 @@ class ShapeUnlockLayer : public CommonPopupLayer {
 
     int currentPage() const { return page_; }
     int pageCount() const { return pageCount_; }
-    bool isBusy() const { return busy_; }
-    engine::Sprite* itemPanel() const { return panel_.get(); }
+    bool isBusy() const { return panels_.busy(); }
+    engine::Sprite* itemPanel() const { return panels_.current(); }
     // The item button of `item` (0 to 15) on the current panel; nullptr when it is on the other
     // page.
     engine::Button* itemButton(int item) const;
@@ -80,7 +81,6 @@ class ShapeUnlockLayer : public CommonPopupLayer {
     engine::Sprite* createPanel() const;
     engine::Node* openPopup(const char* picture, int tag);
     void closeButtonOn(engine::Node* picture, engine::Button::Callback callback);
-    void finishPageChange();
     // The reward's answer on the screen, when the screen is still up.
     void showUnlocked(int item);
 
@@ -89,13 +89,11 @@ class ShapeUnlockLayer : public CommonPopupLayer {
     engine::Button* barButton_ = nullptr;
     engine::Button* prevButton_ = nullptr;
     engine::Button* nextButton_ = nullptr;
-    engine::RefPtr<engine::Sprite> panel_;
-    engine::RefPtr<engine::Sprite> incomingPanel_;
+    PanelSwap panels_;
     engine::Point panelPosition_;
     engine::Size panelSize_;
     // The tag of the item button pressed last, the item a video unlock applies to.
     int lastPressedItem_ = -1;
-    bool busy_ = false;
     // Shared with pending reward callbacks; points at this screen until it is destroyed.
     std::shared_ptr<ShapeUnlockLayer*> self_;
 };
