@@ -16,7 +16,12 @@ engine::ResolutionPolicy GameApp::designPolicyFor(engine::Size framePixels, floa
     if (kDesignSize.width / kDesignSize.height > framePixels.width / framePixels.height) {
         return engine::ResolutionPolicy::KeepHeight;
     }
-    return engine::ResolutionPolicy::KeepWidth;
+    constexpr float kRoundingUnits = 1.0f;
+    const float heightAtDesignWidth = kDesignSize.width * framePixels.height / framePixels.width;
+    if (heightAtDesignWidth > kDesignSize.height - kRoundingUnits) {
+        return engine::ResolutionPolicy::KeepWidth;
+    }
+    return engine::ResolutionPolicy::KeepHeight;
 }
 
 bool GameApp::launchFinished() {

@@ -17,8 +17,13 @@ class GameApp : public engine::Application {
     static constexpr engine::Size kDesignSize{750, 1334};
     static constexpr double kFrameInterval = 1.0 / 60.0;
 
-    // Stretch on frames narrower than 1500 pixels at their density; else keep the height on
-    // screens narrower than the design's aspect, and keep the width on the others.
+    // Stretch on frames narrower than 1500 pixels at their density. Otherwise keep the height
+    // on screens narrower than the design's aspect; on the others keep the width when that
+    // leaves the scene at least the design's height (less one unit of rounding: a
+    // 1080 x 1920 phone is 1333.3 units high), and keep the height on every other frame, so
+    // the layout, which needs the design's height, is always wholly visible; it follows the
+    // visible width. (Keeping the width of a frame clearly wider than the design,
+    // a tablet or a square window, would leave too little height and push the tray off.)
     static engine::ResolutionPolicy designPolicyFor(engine::Size framePixels, float density);
 
     bool launchFinished() override;

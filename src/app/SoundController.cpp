@@ -57,7 +57,7 @@ void SoundController::changeBgMusic() {
 
 void SoundController::startTrack() {
     if (!soundEnabled_) {
-        audio().stopAllEffects();
+        stopAllSoundEffect();
         stopMusicAndForget();
         return;
     }
@@ -89,8 +89,12 @@ unsigned SoundController::playSoundEffect(const std::string& file, bool loop) {
     return audio().playEffect(file, loop, 1.0f, 0.0f, 1.0f);
 }
 
+// The loops stop with everything else, so their ids are forgotten too: a loop id left behind
+// would make the next start of that loop think it is still running.
 void SoundController::stopAllSoundEffect() {
     audio().stopAllEffects();
+    gearLoopId_ = -1;
+    buildingLoopId_ = -1;
 }
 
 void SoundController::playShapePlacedSound() {

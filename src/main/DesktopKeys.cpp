@@ -88,11 +88,12 @@ GamePlayLayer* gameScreen(const engine::Scene* scene) {
     return nullptr;
 }
 
-// The front-most screen laid over the game screen, or nullptr.
+// The front-most screen laid over the game screen, or nullptr. A hidden one counts: it is
+// already there (the game-over message before it is shown) and Escape must not reach past it.
 engine::Node* frontMostOverlay(const GamePlayLayer* screen) {
     engine::Node* overlay = nullptr;
     for (engine::Node* child : inDrawOrder(screen)) {
-        if (child->zOrder() >= GamePlayLayer::kOverlayZOrder && child->isVisible()) {
+        if (child->zOrder() >= GamePlayLayer::kOverlayZOrder) {
             overlay = child;
         }
     }

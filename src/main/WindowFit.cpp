@@ -14,14 +14,45 @@ engine::Size WindowFit::initialSize(engine::Size design, engine::Size usable) {
     return {std::floor(design.width * fit), std::floor(design.height * fit)};
 }
 
-engine::Size WindowFit::lockedSize(engine::Size design, engine::Size before, engine::Size now) {
+engine::Size WindowFit::lockedSize(engine::Size design, engine::Size before, engine::Size now,
+                                   engine::Size usable) {
     const float aspect = design.width / design.height;
     const float widthChange = before.width > 0 ? std::abs(now.width / before.width - 1) : 1;
     const float heightChange = before.height > 0 ? std::abs(now.height / before.height - 1) : 0;
-    if (widthChange > heightChange) {
-        return {now.width, std::max(1.0f, std::round(now.width / aspect))};
+    engine::Size locked =
+        widthChange > heightChange
+            ? engine::Size(now.width, std::max(1.0f, std::round(now.width / aspect)))
+            : engine::Size(std::max(1.0f, std::round(now.height * aspect)), now.height);
+    if (usable.width <= 0 || usable.height <= 0) {
+        return locked;
     }
-    return {std::max(1.0f, std::round(now.height * aspect)), now.height};
+    if (locked.width > usable.width) {
+        locked = {usable.width, std::max(1.0f, std::floor(usable.width / aspect))};
+    }
+    if (locked.height > usable.height) {
+        locked = {std::max(1.0f, std::floor(usable.height * aspect)), usable.height};
+    }
+    return locked;
+}
+
+// The usable part of the window's display less the window's own frame (title bar, borders);
+// empty when the system cannot tell.
+engine::Size WindowFit::usableArea(void* sdlWindow) {
+    auto* window = static_cast<SDL_Window*>(sdlWindow);
+    SDL_Rect usable{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+        return {};
+    }
+    int top = 0;
+    int left = 0;
+    int bottom = 0;
+    int right = 0;
+    if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+        top = left = bottom = right = 0;
+    }
+    return {static_cast<float>(std::max(1, usable.w - left - right)),
+            static_cast<float>(std::max(1, usable.h - top - bottom))};
 }
 
 bool WindowFit::keepAspect(void* sdlWindow, engine::Size design) {
@@ -39,7 +70,7 @@ bool WindowFit::keepAspect(void* sdlWindow, engine::Size design) {
     if (now.width == last_.width && now.height == last_.height) {
         return false;
     }
-    const engine::Size locked = lockedSize(design, last_, now);
+    const engine::Size locked = lockedSize(design, last_, now, usableArea(sdlWindow));
     last_ = locked;
     if (std::abs(locked.width - now.width) <= 1 && std::abs(locked.height - now.height) <= 1) {
         return false;

@@ -27,7 +27,7 @@ BonusTorchBlockLayer* BonusTorchBlockLayer::create(const std::string& text) {
 
 bool BonusTorchBlockLayer::init(const std::string& text) {
     // No listener: touches reach the board while the banner shows.
-    if (!initTransparent(false)) {
+    if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
     constructUI(text);

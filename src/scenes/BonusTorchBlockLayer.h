@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scenes/TransparentOverlayLayer.h"
+#include "app/CommonPopupLayer.h"
 
 namespace engine {
 class IntervalAction;
@@ -13,7 +13,7 @@ class Sprite;
 // torch-block icon and "+1". Unlike the other popups it installs no touch listener: play goes
 // on underneath while it shows. It removes itself at the end of its show-and-hide action; the
 // game screen adds it and runs that action on it.
-class BonusTorchBlockLayer : public TransparentOverlayLayer {
+class BonusTorchBlockLayer : public CommonPopupLayer {
   public:
     // An autoreleased banner layer, or nullptr when it cannot be built.
     static BonusTorchBlockLayer* create(const std::string& text);

@@ -29,7 +29,7 @@ ConfirmBuildRobotPopup* ConfirmBuildRobotPopup::create(const engine::Rect&) {
 }
 
 bool ConfirmBuildRobotPopup::init() {
-    if (!initTransparent(true)) {
+    if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
     constructUI();
@@ -54,6 +54,8 @@ void ConfirmBuildRobotPopup::constructUI() {
                                                            VisibleRect::width(), kPanelHeight);
     panel->setAnchorPoint(engine::Point(0.5f, 0));
     panel->setPosition(centre.x, 0);
+    // The panel fades in under its question and buttons, which are there at full strength at once.
+    panel->setCascadesOpacity(false);
     addChild(panel);
 
     engine::Label* question =
@@ -121,11 +123,11 @@ void ConfirmBuildRobotPopup::answer(const Callback& callback, engine::Button* se
 }
 
 void ConfirmBuildRobotPopup::onEnter() {
-    TransparentOverlayLayer::onEnter();
+    CommonPopupLayer::onEnter();
     AdsController::getInstance()->hideAd("footer");
 }
 
 void ConfirmBuildRobotPopup::onExit() {
     AdsController::getInstance()->showAd("footer");
-    TransparentOverlayLayer::onExit();
+    CommonPopupLayer::onExit();
 }

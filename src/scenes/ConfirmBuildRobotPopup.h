@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/CommonPopupLayer.h"
 #include "engine/ui/Button.h"
-#include "scenes/TransparentOverlayLayer.h"
 
 namespace engine {
 class IntervalAction;
@@ -13,7 +13,7 @@ class IntervalAction;
 //
 // The game screen owns it (as a child), sets the two callbacks and runs its show action; either
 // button calls its callback, when one is set, and then removes the popup.
-class ConfirmBuildRobotPopup : public TransparentOverlayLayer {
+class ConfirmBuildRobotPopup : public CommonPopupLayer {
   public:
     using Callback = engine::Button::Callback;
 

@@ -36,7 +36,6 @@ bool ConfirmRetryPopup::init() {
     if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    backdrop_.takeFrom(*this);
     engine::SpriteFrameCache::shared().addFramesFromFile("retry_confirm_popup-0001.plist");
     constructUI();
     return true;
@@ -90,8 +89,7 @@ engine::IntervalAction* ConfirmRetryPopup::showAction() {
         box_, engine::MoveTo::create(kSlideSeconds, engine::Point(contentSize().width / 2, 0)));
 }
 
-// The popup's own colour is fully transparent, so its fade-out would show nothing; it is a hold
-// (a fade on this node would also fade the box, since opacity reaches the children).
+// The popup's own colour is fully transparent, so its fade-out would show nothing: it is a hold.
 engine::IntervalAction* ConfirmRetryPopup::hideAction() {
     return engine::Sequence::create(
         {engine::Delay::create(kHoldSeconds), engine::RemoveSelf::create()});
@@ -121,9 +119,4 @@ void ConfirmRetryPopup::btnNotAgreePressed(engine::Button*, engine::TouchEventTy
     }
     closing_ = true;
     runAction(hideAction());
-}
-
-void ConfirmRetryPopup::draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-                             engine::Color color) {
-    CommonPopupLayer::draw(queue, toScene, backdrop_.drawColor(color));
 }

@@ -2,7 +2,6 @@
 
 #include "app/CommonPopupLayer.h"
 #include "engine/ui/Button.h"
-#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class IntervalAction;
@@ -41,8 +40,6 @@ class ConfirmRetryPopup : public CommonPopupLayer {
     engine::Button* cancelButton() const { return cancelButton_; }
 
   protected:
-    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-              engine::Color color) override;
     ConfirmRetryPopup() = default;
     bool init();
     void constructUI();
@@ -52,5 +49,4 @@ class ConfirmRetryPopup : public CommonPopupLayer {
     engine::Button* okButton_ = nullptr;
     engine::Button* cancelButton_ = nullptr;
     bool closing_ = false;
-    LayerBackdrop backdrop_;
 };

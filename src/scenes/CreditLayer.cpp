@@ -21,7 +21,6 @@ bool CreditLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    backdrop_.takeFrom(*this);
     engine::SpriteFrameCache::shared().addFramesFromFile("credit-0001.plist");
     TouchSwallower::install(this);
     return true;
@@ -81,9 +80,4 @@ void CreditLayer::btnPrivacyPressed(engine::Button*, engine::TouchEventType) {
 
 void CreditLayer::btnTwitterPressed(engine::Button*, engine::TouchEventType) {
     ExternalLinks::open(ExternalLinks::Link::SocialPage);
-}
-
-void CreditLayer::draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-                       engine::Color color) {
-    BaseLayer::draw(queue, toScene, backdrop_.drawColor(color));
 }

@@ -2,7 +2,6 @@
 
 #include "app/BaseLayer.h"
 #include "engine/ui/Button.h"
-#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class Sprite;
@@ -33,8 +32,6 @@ class CreditLayer : public BaseLayer {
     engine::Sprite* creditsPicture() const { return credits_; }
 
   protected:
-    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-              engine::Color color) override;
     CreditLayer() = default;
     bool init() override;
 
@@ -44,5 +41,4 @@ class CreditLayer : public BaseLayer {
     engine::Button* creditButton(Handler handler, const char* picture, engine::Point position);
 
     engine::Sprite* credits_ = nullptr;
-    LayerBackdrop backdrop_;
 };

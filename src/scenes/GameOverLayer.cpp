@@ -36,7 +36,6 @@ bool GameOverLayer::initWithScore(int score) {
     if (!initWithColor(engine::Color(255, 255, 255, 0))) {
         return false;
     }
-    backdrop_.takeFrom(*this);
     score_ = score;
     engine::SpriteFrameCache::shared().addFramesFromFile("game_over-0001.plist");
     TouchSwallower::install(this);
@@ -97,9 +96,4 @@ void GameOverLayer::constructLayout() {
             kInterstitialSchedule, [](float) { AdManager::showInterstitial(); },
             kInterstitialDelay);
     }
-}
-
-void GameOverLayer::draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-                         engine::Color color) {
-    BaseLayer::draw(queue, toScene, backdrop_.drawColor(color));
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/BaseLayer.h"
-#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class Label;
@@ -35,8 +34,6 @@ class GameOverLayer : public BaseLayer {
     engine::Label* bestScoreLabel() const { return bestScoreLabel_; }
 
   protected:
-    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-              engine::Color color) override;
     GameOverLayer() = default;
     bool initWithScore(int score);
 
@@ -48,5 +45,4 @@ class GameOverLayer : public BaseLayer {
     engine::Sprite* message_ = nullptr;
     engine::Node* container_ = nullptr;
     engine::Label* bestScoreLabel_ = nullptr;
-    LayerBackdrop backdrop_;
 };

@@ -13,6 +13,7 @@
 #include "engine/actions/BounceOut.h"
 #include "engine/actions/BoundAction.h"
 #include "engine/actions/CallFunction.h"
+#include "engine/actions/Delay.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
@@ -47,6 +48,9 @@ constexpr float kTrayAreaHeight = 300.0f;
 constexpr float kTorchIconScale = 0.8f;
 constexpr int kTorchIconZOrder = 5;
 constexpr int kTrayShapeZOrder = 3;
+constexpr int kSlidingShapeZOrder = 2;
+constexpr float kTunnelPulseSeconds = 0.4f;
+constexpr float kShapeSlideSeconds = 0.3f;
 constexpr int kBlockZOrder = 2;
 
 const char* const kAtlases[] = {"block-0001.plist", "game_play-0001.plist", "robots-0001.plist",
@@ -415,6 +419,9 @@ void GamePlayLayer::restorePreviousGameData() {
     }
 }
 
+// Each new shape runs its own slide, after the tunnel pulse and the slides of the shapes before
+// it, so that a touch on a shape still sliding in stops it where it is. It slides beneath the
+// shapes already resting in the tray and takes their z-order once it has arrived.
 void GamePlayLayer::spawnShapes() {
     if (gameOver_) {
         return;
@@ -423,7 +430,7 @@ void GamePlayLayer::spawnShapes() {
         trayShapes_.resize(3);
     }
     const std::vector<ShapeModel> models = controller_->getReleasedShapes();
-    ActionList entrances;
+    float start = kTunnelPulseSeconds;
     for (int slot = 0; slot < 3; ++slot) {
         if (!mShapePositionsAvailable[slot] || slot >= static_cast<int>(models.size())) {
             continue;
@@ -437,21 +444,22 @@ void GamePlayLayer::spawnShapes() {
         shape->setScale(trayScale(models[slot]));
         shape->setPosition(centre.x + 2 * VisibleRect::width(), centre.y);
         shape->setPlacementPos(centre);
-        addChild(shape, kTrayShapeZOrder);
+        addChild(shape, kSlidingShapeZOrder);
         mShapePositionsAvailable[slot] = false;
         trayShapes_[slot] = shape;
-        entrances.emplace_back(
-            bound(shape, engine::BounceOut::create(engine::MoveTo::create(0.3f, centre))));
+        // The shape owns its slide, so the call may use it without holding a reference.
+        shape->runAction(engine::Sequence::create(
+            {engine::Delay::create(start),
+             engine::BounceOut::create(engine::MoveTo::create(kShapeSlideSeconds, centre)),
+             call([shape] { shape->setZOrder(kTrayShapeZOrder); })}));
+        start += kShapeSlideSeconds;
     }
-    if (entrances.empty()) {
+    if (start == kTunnelPulseSeconds) {
         return;
     }
-    ActionList all;
-    all.emplace_back(bound(tunnel_.get(), engine::BounceOut::create(engine::Sequence::create(
-                                              {engine::ScaleTo::create(0.2f, 1.1f),
-                                               engine::ScaleTo::create(0.2f, 1.0f)}))));
-    all.insert(all.end(), entrances.begin(), entrances.end());
-    runAction(sequenceOf(all));
+    tunnel_->runAction(engine::BounceOut::create(
+        engine::Sequence::create({engine::ScaleTo::create(kTunnelPulseSeconds / 2, 1.1f),
+                                  engine::ScaleTo::create(kTunnelPulseSeconds / 2, 1.0f)})));
 }
 
 void GamePlayLayer::updateAllBlocksCenterpart() {

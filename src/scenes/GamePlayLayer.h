@@ -121,6 +121,8 @@ class GamePlayLayer : public BaseLayer {
     engine::Label* dayLabel() const { return dayLabel_.get(); }
     engine::Label* torchBlockCountLabel() const { return torchCountLabel_.get(); }
     engine::Label* tutorialLabel() const { return tutorialLabel_.get(); }
+    engine::Node* menuButton() const { return menuButton_.get(); }
+    engine::Node* shareButton() const { return shareButton_.get(); }
     const std::vector<engine::RefPtr<engine::Sprite>>& robotRow() const { return robots_; }
     const std::vector<std::pair<int, int>>& distinctRobots() const { return distinctRobots_; }
     const Selection& offeredSuperChain() const { return selection_; }

@@ -15,7 +15,8 @@ void LayerBackdrop::takeFrom(engine::ColorLayer& layer) {
     color_ = engine::Color(tint.r, tint.g, tint.b, layer.opacity());
     layer.setColor(engine::Color(255, 255, 255, 255));
     layer.setOpacity(255);
-    layer.setPassesOnColor(true);
+    layer.setCascadesOpacity(true);
+    layer.setCascadesColor(true);
 }
 
 engine::Color LayerBackdrop::drawColor(engine::Color cascaded) const {

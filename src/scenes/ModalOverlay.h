@@ -1,7 +1,6 @@
 #pragma once
 
 #include "engine/scene/ColorLayer.h"
-#include "scenes/LayerBackdrop.h"
 
 // The small popup inside a screen: a full-screen colour layer that swallows every touch while it
 // is up, so only what is laid on it can be pressed. The screen that opens it adds it as a child
@@ -15,10 +14,5 @@ class ModalOverlay : public engine::ColorLayer {
     static ModalOverlay* create(engine::Color color);
 
   protected:
-    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-              engine::Color color) override;
     ModalOverlay() = default;
-
-  private:
-    LayerBackdrop backdrop_;
 };

@@ -19,7 +19,6 @@ bool ReviewPopupLayer::init() {
     if (!initWithBackgroundColor(engine::Color(0, 0, 0, 125))) {
         return false;
     }
-    backdrop_.takeFrom(*this);
     constructLayout();
     return true;
 }
@@ -55,9 +54,4 @@ void ReviewPopupLayer::btnClosePressed(engine::Button*, engine::TouchEventType) 
 
 void ReviewPopupLayer::btnReviewPressed(engine::Button*, engine::TouchEventType) {
     ExternalLinks::open(ExternalLinks::Link::StorePage);
-}
-
-void ReviewPopupLayer::draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-                            engine::Color color) {
-    CommonPopupLayer::draw(queue, toScene, backdrop_.drawColor(color));
 }

@@ -2,7 +2,6 @@
 
 #include "app/CommonPopupLayer.h"
 #include "engine/ui/Button.h"
-#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class Sprite;
@@ -25,13 +24,10 @@ class ReviewPopupLayer : public CommonPopupLayer {
     engine::Sprite* box() const { return box_; }
 
   protected:
-    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-              engine::Color color) override;
     ReviewPopupLayer() = default;
     bool init();
     void constructLayout();
 
   private:
     engine::Sprite* box_ = nullptr;
-    LayerBackdrop backdrop_;
 };

@@ -46,7 +46,7 @@ RobotsReleaseLayer* RobotsReleaseLayer::create(const std::string& typeName, int 
 
 bool RobotsReleaseLayer::init(const std::string& typeName, int number, const std::string& robotName,
                               const std::string& pictureName) {
-    if (!initTransparent(true)) {
+    if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
     constructUI(typeName, number, robotName, pictureName);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "scenes/TransparentOverlayLayer.h"
+#include "app/CommonPopupLayer.h"
 
 namespace engine {
 class IntervalAction;
@@ -12,7 +12,7 @@ class Sprite;
 // The banner that announces a robot just produced: title, the robot's picture and a caption
 // with its type, name and number. It swallows every touch while it is up and removes itself at
 // the end of its show-and-hide action. The game screen adds it and runs that action on it.
-class RobotsReleaseLayer : public TransparentOverlayLayer {
+class RobotsReleaseLayer : public CommonPopupLayer {
   public:
     // An autoreleased banner layer, or nullptr when it cannot be built. `pictureName` is the
     // robot's frame in the sprite-frame cache.

@@ -41,7 +41,6 @@ bool SettingsLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    backdrop_.takeFrom(*this);
     engine::SpriteFrameCache::shared().addFramesFromFile("settings-0001.plist");
     TouchSwallower::install(this);
     return true;
@@ -172,9 +171,4 @@ void SettingsLayer::slideOntoGameScreen(engine::Node* screen) {
     gameScreen->addChild(screen, kOverlayZOrder);
     screen->runAction(engine::MoveTo::create(kSlideSeconds, engine::Point(0, 0)));
     removeFromParent();
-}
-
-void SettingsLayer::draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-                         engine::Color color) {
-    BaseLayer::draw(queue, toScene, backdrop_.drawColor(color));
 }

@@ -2,7 +2,6 @@
 
 #include "app/BaseLayer.h"
 #include "engine/ui/Button.h"
-#include "scenes/LayerBackdrop.h"
 
 namespace engine {
 class Sprite;
@@ -47,8 +46,6 @@ class SettingsLayer : public BaseLayer {
     engine::Button* soundButton() const { return soundButton_; }
 
   protected:
-    void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
-              engine::Color color) override;
     SettingsLayer() = default;
     bool init() override;
 
@@ -64,5 +61,4 @@ class SettingsLayer : public BaseLayer {
     engine::Sprite* dim_ = nullptr;
     engine::Sprite* panel_ = nullptr;
     engine::Button* soundButton_ = nullptr;
-    LayerBackdrop backdrop_;
 };

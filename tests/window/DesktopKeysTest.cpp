@@ -89,3 +89,32 @@ TEST_F(DesktopKeysTest, ScreenshotsAreNamedByTimeAndNeverOverwriteEachOther) {
     const std::string second = keys.screenshotPath();
     EXPECT_NE(second, first);
 }
+
+// The game has ended and its message waits hidden for its turn: Escape must not open the menu
+// over the ended game.
+class EscapeAtTheEndTest : public GameScreenTest {
+  protected:
+    TempDirectory shots;
+    DesktopKeys keys{engine::Runtime::shared(), shots.path()};
+};
+
+TEST_F(EscapeAtTheEndTest, EscapeOpensNoMenuOverAnEndedGame) {
+    std::vector<std::string> rows(6, std::string(6, '.'));
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            rows[r][c] = (r + c) % 2 == 0 ? '1' : '2';
+        }
+    }
+    rows[5][5] = '.';
+    seedBoard(60, 20, 0, rows);
+    seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
+    start();
+    dropSlotAt(1, Point(5, 5));
+    harness.advance(0.1);
+    ASSERT_TRUE(screen->isGameOver());
+
+    EXPECT_EQ(keys.escapeTarget(), nullptr);
+    keys.handle(engine::Key::Escape);
+    harness.advance(0.3);
+    EXPECT_TRUE(harness.findAll<SettingsLayer>().empty());
+}

@@ -37,8 +37,30 @@ TEST(WindowFitTest, AResizedWindowKeepsTheSideThatChangedMore) {
         {{375, 667}, {375, 300}, {169, 300}},    // only the height changed
     };
     for (const auto& c : cases) {
-        const engine::Size size = WindowFit::lockedSize(kDesign, c.before, c.now);
+        const engine::Size size = WindowFit::lockedSize(kDesign, c.before, c.now, {1920, 1040});
         EXPECT_EQ(size.width, c.expected.width) << c.now.width << "x" << c.now.height;
         EXPECT_EQ(size.height, c.expected.height) << c.now.width << "x" << c.now.height;
+    }
+}
+
+// Made wider than the display could hold at the design's aspect, a window takes the largest
+// size of that aspect that fits the usable area.
+TEST(WindowFitTest, AResizedWindowNeverOutgrowsTheUsableArea) {
+    const struct {
+        engine::Size before;
+        engine::Size now;
+        engine::Size usable;
+        engine::Size expected;
+    } cases[] = {
+        {{561, 998}, {1200, 600}, {1920, 1040}, {584, 1040}},
+        {{561, 998}, {561, 1400}, {1920, 1040}, {584, 1040}},
+        {{561, 998}, {1200, 600}, {1000, 3000}, {1000, 1778}},
+        {{561, 998}, {1200, 600}, {0, 0}, {1200, 2134}},  // the system cannot tell
+    };
+    for (const auto& c : cases) {
+        const engine::Size size = WindowFit::lockedSize(kDesign, c.before, c.now, c.usable);
+        EXPECT_EQ(size.width, c.expected.width) << c.now.width << "x" << c.now.height;
+        EXPECT_EQ(size.height, c.expected.height) << c.now.width << "x" << c.now.height;
+        EXPECT_LE(size.height, c.usable.height > 0 ? c.usable.height : size.height);
     }
 }

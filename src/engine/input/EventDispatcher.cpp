@@ -169,6 +169,11 @@ bool EventDispatcher::isReachable(const Node* node) {
     return node && node->isRunning() && node->isVisibleOnStage();
 }
 
+bool EventDispatcher::isReachable(const TouchListener& listener) {
+    const Node* node = listener.node_;
+    return node && node->isRunning() && (listener.claimsWhileHidden_ || node->isVisibleOnStage());
+}
+
 void EventDispatcher::numberTrees(const std::vector<Node*>& nodes) {
     // Usually every node is on the running scene; one numbering per distinct root.
     std::vector<Node*> roots;
@@ -200,7 +205,7 @@ void EventDispatcher::touchBegan(const Touch& touch) {
     std::vector<RefPtr<TouchListener>> order;
     std::vector<Node*> nodes;
     for (const RefPtr<TouchListener>& listener : touchListeners_) {
-        if (!listener->removed_ && listener->enabled_ && isReachable(listener->node_)) {
+        if (!listener->removed_ && listener->enabled_ && isReachable(*listener)) {
             order.push_back(listener);
             nodes.push_back(listener->node_);
         }
@@ -215,7 +220,7 @@ void EventDispatcher::touchBegan(const Touch& touch) {
               });
     for (const RefPtr<TouchListener>& listener : order) {
         // An earlier handler may have removed this listener or taken its node off the stage.
-        if (listener->removed_ || !listener->enabled_ || !isReachable(listener->node_) ||
+        if (listener->removed_ || !listener->enabled_ || !isReachable(*listener) ||
             !listener->began) {
             continue;
         }

@@ -67,6 +67,7 @@ class EventDispatcher {
 
     void finishTouch(const Touch& touch, Phase phase);
     static bool isReachable(const Node* node);
+    static bool isReachable(const TouchListener& listener);
     // Numbers the trees of the nodes that listen, so they can be ordered front-most first.
     static void numberTrees(const std::vector<Node*>& nodes);
     void endDispatch();

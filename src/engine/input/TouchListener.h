@@ -28,6 +28,11 @@ class TouchListener : public Ref {
 
     bool swallowsTouches() const { return swallows_; }
     void setSwallowTouches(bool swallows) { swallows_ = swallows; }
+    // Whether the listener is asked while its node (or an ancestor) is hidden; by default a
+    // hidden node takes no touches. A layer that must guard the screen beneath it from the
+    // moment it is added, before it is shown, sets this.
+    bool claimsWhileHidden() const { return claimsWhileHidden_; }
+    void setClaimsWhileHidden(bool claims) { claimsWhileHidden_ = claims; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool enabled) { enabled_ = enabled; }
     Node* node() const { return node_; }
@@ -38,6 +43,7 @@ class TouchListener : public Ref {
 
     Node* node_ = nullptr;
     bool swallows_ = false;
+    bool claimsWhileHidden_ = false;
     bool enabled_ = true;
     bool removed_ = false;
     unsigned long sequence_ = 0;

@@ -10,7 +10,8 @@
 namespace engine {
 
 ColorLayer::ColorLayer() {
-    setPassesOnColor(false);
+    setCascadesOpacity(false);
+    setCascadesColor(false);
 }
 
 ColorLayer* ColorLayer::create(Color color) {

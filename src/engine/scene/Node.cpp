@@ -228,7 +228,7 @@ void Node::setOpacity(std::uint8_t opacity) {
 std::uint8_t Node::displayedOpacity() const {
     std::uint8_t result = opacity_;
     for (const Node* node = parent_; node; node = node->parent_) {
-        if (node->passesOnColor_) {
+        if (node->cascadesOpacity_) {
             result = multiply(result, node->opacity_);
         }
     }
@@ -242,7 +242,7 @@ void Node::setColor(Color color) {
 Color Node::displayedColor() const {
     Color result = color_;
     for (const Node* node = parent_; node; node = node->parent_) {
-        if (node->passesOnColor_) {
+        if (node->cascadesColor_) {
             result = multiply(result, node->color_);
         }
     }
@@ -535,7 +535,9 @@ void Node::visit(RenderQueue& queue, const Transform& parentToScene, Color paren
     sortChildren();
     Transform toScene = nodeToParentTransform().then(parentToScene);
     Color color = multiply(Color(color_.r, color_.g, color_.b, opacity_), parentColor);
-    Color childColor = passesOnColor_ ? color : parentColor;
+    const Color childColor(
+        cascadesColor_ ? color.r : parentColor.r, cascadesColor_ ? color.g : parentColor.g,
+        cascadesColor_ ? color.b : parentColor.b, cascadesOpacity_ ? color.a : parentColor.a);
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(queue, toScene, childColor);

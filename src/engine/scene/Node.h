@@ -33,10 +33,12 @@ class Touch;
 // z-order changes counts as added at that moment). Touches go to the front-most node first, the
 // reverse of that order.
 //
-// Opacity and colour cascade: a node is drawn with its opacity times every ancestor's (0..255),
-// and its colour (a tint, multiplied into its pictures) times every ancestor's. A node that does
-// not pass them on (a colour layer, whose colour and opacity are its fill's) keeps them to its
-// own drawing: its children are drawn as if it were not there.
+// Opacity and colour cascade, each a property of the node: a node is drawn with its opacity
+// times that of every ancestor that cascades opacity (0..255), and its colour (a tint,
+// multiplied into its pictures) times that of every ancestor that cascades colour. Plain nodes
+// and sprites cascade both by default; a colour layer, whose colour and opacity are its fill's,
+// cascades neither. A node that does not cascade keeps that value to its own drawing: its
+// children are drawn as if it were not there (a panel fading in under its buttons).
 class Node : public Ref {
   public:
     static constexpr int kNoTag = -1;
@@ -102,9 +104,12 @@ class Node : public Ref {
     // Only red, green and blue are used; opacity is set apart.
     void setColor(Color color);
     Color displayedColor() const;
-    // Whether children are drawn with this node's opacity and colour multiplied in (the default).
-    bool passesOnColor() const { return passesOnColor_; }
-    void setPassesOnColor(bool passes) { passesOnColor_ = passes; }
+    // Whether children are drawn with this node's opacity multiplied in.
+    bool cascadesOpacity() const { return cascadesOpacity_; }
+    void setCascadesOpacity(bool cascades) { cascadesOpacity_ = cascades; }
+    // Whether children are drawn with this node's colour multiplied in.
+    bool cascadesColor() const { return cascadesColor_; }
+    void setCascadesColor(bool cascades) { cascadesColor_ = cascades; }
 
     // Spaces. The parent transform maps the node's own space into its parent's; the world
     // transform into the space of the root of its tree (the scene).
@@ -211,7 +216,8 @@ class Node : public Ref {
     float rotation_ = 0.0f;
     bool visible_ = true;
     std::uint8_t opacity_ = 255;
-    bool passesOnColor_ = true;
+    bool cascadesOpacity_ = true;
+    bool cascadesColor_ = true;
     Color color_;
 
     bool running_ = false;

@@ -186,3 +186,44 @@ TEST_F(DropTest, NextStartShowsTheGameAsItWasLeftMidAnimation) {
         EXPECT_EQ(colours(screen->trayShape(slot)->getModel()), colours(tray[slot]));
     }
 }
+
+// A shape still sliding into its slot stops where it is touched, follows the finger once
+// dragged, and drops like any other.
+TEST_F(DropTest, ShapeStillSlidingInStopsWhenTouchedAndCanBeDropped) {
+    start(0.0);
+    harness.advance(0.5);  // the pulse (0.4 s), then slot 0 is a third of its way in
+    Shape* sliding = screen->trayShape(0);
+    const Point caught = sliding->position();
+    ASSERT_FALSE(near(caught, screen->slotCentre(0)));
+    ASSERT_LT(caught.x, 750.0f) << "on screen, where a finger can reach it";
+
+    harness.touchDown(caught);
+    harness.advance(0.3);
+    EXPECT_TRUE(near(sliding->position(), caught)) << "stopped where it was touched";
+
+    const Point release = releasePointFor(sliding, Point(1, 4));
+    harness.touchMove(caught + Point(-30, 60));
+    EXPECT_EQ(sliding->position(),
+              caught + Point(-30, 60) + Point(0, sliding->contentSize().height));
+    harness.touchMove(release);
+    harness.touchUp(release);
+    EXPECT_NE(screen->blockAt(Point(1, 4)), nullptr);
+    EXPECT_EQ(rules().getScore(), 3);
+}
+
+// The refill of a slot slides in from the right beneath the shapes resting in the tray, and
+// rests among them once it has arrived.
+TEST_F(DropTest, RefillSlidesInBeneathTheShapesInTheTray) {
+    start();
+    dropSlotAt(0, Point(1, 4));
+    Shape* fresh = screen->trayShape(0);
+    ASSERT_NE(fresh, nullptr);
+    harness.advance(0.5);
+    ASSERT_FALSE(near(fresh->position(), screen->slotCentre(0)));
+    for (int slot = 1; slot < 3; ++slot) {
+        EXPECT_LT(fresh->zOrder(), screen->trayShape(slot)->zOrder()) << slot;
+    }
+    harness.advance(1.0);
+    EXPECT_TRUE(near(fresh->position(), screen->slotCentre(0)));
+    EXPECT_EQ(fresh->zOrder(), screen->trayShape(1)->zOrder());
+}

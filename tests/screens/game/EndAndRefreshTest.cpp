@@ -3,6 +3,7 @@
 #include "platform/AdsController.h"
 #include "scenes/GameOverLayer.h"
 #include "scenes/ResultLayer.h"
+#include "scenes/SettingsLayer.h"
 #include "scenes/TutorialLayer.h"
 #include "screens/game/GameScreenFixture.h"
 
@@ -70,6 +71,30 @@ TEST_F(GameScreenTest, LastMoveEndsTheGameStoresTheScoreAndClearsTheScreen) {
     EXPECT_TRUE(onScreen<GameOverLayer>().empty());
     ASSERT_EQ(onScreen<ResultLayer>().size(), 1u);
     EXPECT_EQ(onScreen<ResultLayer>().front()->score(), 63);
+}
+
+// The message waits hidden for 0.9 s, but the game has ended: nothing under it may be touched
+// in that time, the menu button least of all (a settings menu over an ended game).
+TEST_F(GameScreenTest, EndedGameTakesNoTouchWhileTheMessageWaitsHiddenNorUnderTheResult) {
+    seedBoard(60, 20, 0, checkerboardWithOneHole());
+    seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
+    start();
+    const engine::Rect menu = screen->menuButton()->boundingBox();
+    dropSlotAt(1, Point(5, 5));
+    harness.advance(0.1);
+    ASSERT_TRUE(screen->isGameOver());
+    ASSERT_FALSE(onScreen<GameOverLayer>().front()->isVisible());
+
+    harness.tap(Point(menu.midX(), menu.midY()));
+    harness.advance(0.2);
+    EXPECT_TRUE(onScreen<SettingsLayer>().empty());
+
+    harness.advance(2.9);
+    ASSERT_EQ(onScreen<ResultLayer>().size(), 1u);
+    harness.tap(screen->cellCentre(Point(0, 0)));
+    harness.tap(Point(menu.midX(), menu.midY()));
+    harness.advance(0.2);
+    EXPECT_TRUE(onScreen<SettingsLayer>().empty());
 }
 
 TEST_F(GameScreenTest, CentrePartChoiceRedrawsBoardTrayAndTorchIcon) {

@@ -171,3 +171,22 @@ TEST_F(RobotBuildTest, SameRobotTwiceJoinsTheRowTwiceButTheListOnce) {
     EXPECT_EQ(std::to_string(type) + "_" + std::to_string(id), robots[0]);
     EXPECT_TRUE(AppController::getInstance()->doesRobotUnlocked(type, id));
 }
+
+// The band and the decorations fade in; the question and the two buttons on the band are there
+// at full strength from the first frame.
+TEST_F(RobotBuildTest, QuestionAndButtonsShowAtFullStrengthWhileTheBandFadesIn) {
+    start();
+    tapCell(Point(1, 1));
+    ASSERT_NE(popup(), nullptr);
+    harness.advance(0.05);
+    engine::Node* band = popup()->yesButton()->parent();
+    EXPECT_GT(band->displayedOpacity(), 0);
+    EXPECT_LT(band->displayedOpacity(), 255);
+    for (engine::Node* child : band->children()) {
+        EXPECT_EQ(child->displayedOpacity(), 255) << child->description();
+    }
+    press(popup()->yesButton());
+    harness.advance(0.1);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(rules().getTouchBlockCounter(), 0);
+}

@@ -152,6 +152,26 @@ TEST_F(SoundControllerTest, LoopsRunOnceAndOutliveTheSwitch) {
     EXPECT_TRUE(audio_->calls().empty());
 }
 
+// A retry stops every effect while the gears may be turning; the next game's loops must start.
+TEST_F(SoundControllerTest, LoopsStartAgainAfterEverythingWasStopped) {
+    auto sound = makeController();
+    sound->playGearRotating();
+    sound->playBuildingRobot();
+    sound->stopAllSoundEffect();
+    ASSERT_TRUE(audio_->runningLoops().empty());
+
+    sound->playGearRotating();
+    sound->playBuildingRobot();
+    EXPECT_EQ(audio_->runningLoops().size(), 2u);
+    EXPECT_EQ(audio_->effectsPlayed(),
+              (std::vector<std::string>{"blocks_rotating.mp3", "robot_building.mp3",
+                                        "blocks_rotating.mp3", "robot_building.mp3"}));
+
+    sound->stopGearRotatingSound();
+    sound->stopBuildingRobotSound();
+    EXPECT_TRUE(audio_->runningLoops().empty());
+}
+
 TEST_F(SoundControllerTest, PauseAndResumeIgnoreTheSwitch) {
     auto sound = makeController();
     sound->toggleSoundEnabled();

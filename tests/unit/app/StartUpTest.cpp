@@ -46,7 +46,14 @@ TEST(GameAppTest, DesignPolicyForThePhones) {
     const Row rows[] = {
         {"1080 x 1920 at 3", {1080, 1920}, 3.0f, ResolutionPolicy::KeepWidth, {750, 1333.33f}},
         {"tall 1080 x 2340 at 3", {1080, 2340}, 3.0f, ResolutionPolicy::KeepHeight, {615.7f, 1334}},
-        {"tablet 1536 x 2048 at 2", {1536, 2048}, 2.0f, ResolutionPolicy::KeepWidth, {750, 1000}},
+        {"tablet 1536 x 2048 at 2",
+         {1536, 2048},
+         2.0f,
+         ResolutionPolicy::KeepHeight,
+         {1000.5f, 1334}},
+        {"square 2000 x 2000 at 1", {2000, 2000}, 1.0f, ResolutionPolicy::KeepHeight, {1334, 1334}},
+        {"3000 x 5336 at 1", {3000, 5336}, 1.0f, ResolutionPolicy::KeepWidth, {750, 1334}},
+        {"landscape 1334 x 750 at 1", {1334, 750}, 1.0f, ResolutionPolicy::Stretch, {750, 1334}},
         {"small 480 x 800 at 1.5", {480, 800}, 1.5f, ResolutionPolicy::Stretch, {750, 1334}},
         {"exactly 1500 wide", {750, 1334}, 2.0f, ResolutionPolicy::KeepWidth, {750, 1334}},
     };
