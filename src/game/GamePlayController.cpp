@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <new>
 
 #include "app/AppController.h"
@@ -300,8 +301,16 @@ ChainSet GamePlayController::updateBoardDataAfterChainRemoved(Point p, ChainSet&
 void GamePlayController::increaseScoreByChainCount(int chainSize) {
     auto found = scoreMap.find(chainSize);
     if (found != scoreMap.end()) {
-        score += found->second;
+        score = saturatingAdd(score, found->second);
     }
+}
+
+int GamePlayController::saturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) {
+        return sum;
+    }
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
 }
 
 int GamePlayController::robotTypeForChainSize(int chainSize) {
@@ -353,7 +362,7 @@ void GamePlayController::replaceReleasedShape(const ShapeModel& shape, int slot)
 
 bool GamePlayController::increaseStepCounter() {
     int before = stepCounter;
-    ++stepCounter;
+    stepCounter = saturatingAdd(stepCounter, 1);
     return before / kDaysPerBonus < stepCounter / kDaysPerBonus;
 }
 

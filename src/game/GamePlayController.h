@@ -39,7 +39,7 @@ class GamePlayController : public engine::Ref {
     virtual void setStepCounter(int value) { stepCounter = value; }
 
     Point getBoardSize() const { return boardSize; }
-    void increaseScoreByValue(int value) { score += value; }
+    void increaseScoreByValue(int value) { score = saturatingAdd(score, value); }
     int colorBlock(Point p) const;
     bool isEmptyBlock(Point p) const { return colorBlock(p) == 0; }
     bool isSuperBlock(Point p) const;
@@ -86,7 +86,11 @@ class GamePlayController : public engine::Ref {
 
     // Turn end.
     bool increaseStepCounter();
-    void torchBlocksCounterChange(int delta) { touchBlockCounter += delta; }
+    void torchBlocksCounterChange(int delta) {
+        touchBlockCounter = saturatingAdd(touchBlockCounter, delta);
+    }
+    // a + b held within the range of int: counters restored from a file may start anywhere.
+    static int saturatingAdd(int a, int b);
     bool hasColorChainGreaterThanLimit(const ChainSet& chains, int limit) const;
     bool doesGameOver(const std::vector<ShapeModel>& shapes) const;
 

@@ -41,6 +41,15 @@ std::optional<bool> readFlag(const std::string& text) {
     return std::nullopt;
 }
 
+bool reachable(int score, int days, int torchBlocks) {
+    if (days < 0 || days > SavedGame::kMaxDays || score < 0 || score > SavedGame::kMaxScore ||
+        torchBlocks < 0) {
+        return false;
+    }
+    return score <= days * SavedGame::kMaxPointsPerMove &&
+           torchBlocks <= SavedGame::kNewGameTorchBlocks + days + days / 100;
+}
+
 // The underscore-separated parts of a cell field; a trailing underscore is not a part of its own
 // for Utils::split, so it is refused here.
 std::vector<std::string> cellParts(const std::string& field) {
@@ -88,7 +97,7 @@ std::optional<SavedGame::Board> SavedGame::readBoard(const std::string& text, in
     std::optional<int> score = readInt(table[0][0]);
     std::optional<int> steps = readInt(table[0][1]);
     std::optional<int> torches = readInt(table[0][2]);
-    if (!score || !steps || !torches) {
+    if (!score || !steps || !torches || !reachable(*score, *steps, *torches)) {
         return std::nullopt;
     }
     Board board{*score, *steps, *torches, {}, {}, {}};

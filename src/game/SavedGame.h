@@ -15,6 +15,14 @@
 // from the stored text before it has been checked.
 class SavedGame {
   public:
+    // What a game can reach: a move a second for four months, no move paying more than a
+    // million points (the score table's best row pays 139,970), and one torch block for each
+    // move and each hundredth day on top of the two a game starts with.
+    static constexpr int kMaxDays = 10'000'000;
+    static constexpr int kMaxScore = 1'000'000'000;
+    static constexpr long long kMaxPointsPerMove = 1'000'000;
+    static constexpr int kNewGameTorchBlocks = 2;
+
     struct Board {
         int score = 0;
         int stepCounter = 0;
@@ -25,6 +33,7 @@ class SavedGame {
     };
 
     static std::string writeBoard(const Board& board, int columns);
+    // Counters outside what a game can reach (see above), negative ones included, are refused.
     static std::optional<Board> readBoard(const std::string& text, int rows, int columns);
     // Centre parts are left 0: the caller gives each block the player's current choice.
     static std::optional<ShapeModel> readShape(const std::string& text, int maxRows,

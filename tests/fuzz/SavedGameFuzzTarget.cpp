@@ -1,5 +1,6 @@
 // Any four stored values of an unfinished game, restored by a new controller: whatever they
-// hold, the game must come up with a board of 36 cells and a tray of three shapes that fit it.
+// hold, the game must come up with a board of 36 cells and a tray of three shapes that fit it,
+// and stay so, with counters that never run negative, over up to 50 moves played on it.
 // The input holds the board text and the three tray texts separated by 0x1E bytes.
 #include <array>
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/GamePlayController.h"
+#include "game/MovePlanner.h"
+#include "game/RulesMoves.h"
 
 namespace {
 
@@ -49,6 +52,36 @@ bool sound(const GamePlayController& controller) {
             return false;
         }
     }
+    return controller.getScore() >= 0 && controller.getStepCounter() >= 0 &&
+           controller.getTouchBlockCounter() >= 0;
+}
+
+constexpr int kMovesPlayed = 50;
+constexpr int kLargestPayment = 139970;
+
+// Without the shipped table every robot pays the table's largest sum, the hardest case for the
+// score's arithmetic.
+void payEveryChainTheMost(GamePlayController& controller) {
+    if (!controller.scoreMap.empty()) {
+        return;
+    }
+    for (int size = 1; size <= 36; ++size) {
+        controller.scoreMap[size] = kLargestPayment;
+    }
+}
+
+bool playsSoundly(GamePlayController& controller) {
+    const MovePlanner planner(MovePlanner::Strategy::Random);
+    for (int move = 0; move < kMovesPlayed && !RulesMoves::isGameOver(controller); ++move) {
+        const PlannedMove next = planner.nextMove(controller);
+        if (next.kind == PlannedMove::Kind::None) {
+            break;
+        }
+        RulesMoves::play(controller, next);
+        if (!sound(controller)) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -71,6 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     GamePlayController* controller = GamePlayController::create();
     if (controller == nullptr || !sound(*controller)) {
+        std::abort();
+    }
+    payEveryChainTheMost(*controller);
+    if (!playsSoundly(*controller)) {
         std::abort();
     }
     engine::AutoreleasePool::shared().drain();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <functional>
+#include <limits>
 
 #include "app/PersistentStoreHelper.h"
 #include "unit/engine/platform/KillPoint.h"
@@ -108,6 +109,25 @@ TEST_F(SavedProgress, StoreThenRestoreGivesTheSameGameWithTodaysCentreParts) {
         << "the hole stays a hole";
 }
 
+TEST_F(SavedProgress, CountersAtTheirLimitsStayThere) {
+    auto controller = newController();
+    const int most = std::numeric_limits<int>::max();
+    controller->setScore(most - 1);
+    controller->increaseScoreByValue(5);
+    EXPECT_EQ(controller->getScore(), most);
+    controller->scoreMap[3] = 100;
+    controller->increaseScoreByChainCount(3);
+    EXPECT_EQ(controller->getScore(), most);
+    controller->setStepCounter(most);
+    EXPECT_FALSE(controller->increaseStepCounter());
+    EXPECT_EQ(controller->getStepCounter(), most);
+    controller->setTouchBlockCounter(most);
+    controller->torchBlocksCounterChange(1);
+    EXPECT_EQ(controller->getTouchBlockCounter(), most);
+    controller->torchBlocksCounterChange(-1);
+    EXPECT_EQ(controller->getTouchBlockCounter(), most - 1);
+}
+
 TEST_F(SavedProgress, ChainsAreReadyForTheFirstTapAfterARestore) {
     auto controller = newController();
     setBoard(*controller, {"111"});
@@ -139,6 +159,17 @@ std::string replaceFirst(std::string text, const std::string& from, const std::s
     return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 
+TEST_F(SavedProgress, TheLargestCountersAGameReachesAreRestored) {
+    storedGame();
+    std::string board = PersistentStoreHelper::getString(kBoardKey, "");
+    PersistentStoreHelper::storeString(
+        kBoardKey, replaceFirst(board, "1234,77,3", "1000000000,10000000,10100002"));
+    auto restored = newController();
+    EXPECT_EQ(restored->getScore(), 1000000000);
+    EXPECT_EQ(restored->getStepCounter(), 10000000);
+    EXPECT_EQ(restored->getTouchBlockCounter(), 10100002);
+}
+
 TEST_F(SavedProgress, AnythingTheGameDidNotWriteStartsANewGame) {
     using Edit = std::function<void(std::string & board, std::string slots[3])>;
     struct Case {
@@ -160,6 +191,22 @@ TEST_F(SavedProgress, AnythingTheGameDidNotWriteStartsANewGame) {
         {"counter out of range",
          [](std::string& b, std::string*) { b = replaceFirst(b, "1234", "99999999999"); }},
         {"two counters", [](std::string& b, std::string*) { b = replaceFirst(b, "1234,", ""); }},
+        {"counters at the int limit",
+         [](std::string& b, std::string*) {
+             b = replaceFirst(b, "1234,77,3", "2147483647,2147483647,2147483647");
+         }},
+        {"negative score",
+         [](std::string& b, std::string*) { b = replaceFirst(b, "1234,77,3", "-1,77,3"); }},
+        {"negative days",
+         [](std::string& b, std::string*) { b = replaceFirst(b, "1234,77,3", "1234,-77,3"); }},
+        {"negative torch blocks",
+         [](std::string& b, std::string*) { b = replaceFirst(b, "1234,77,3", "1234,77,-3"); }},
+        {"more torch blocks than 77 days pay",
+         [](std::string& b, std::string*) { b = replaceFirst(b, "1234,77,3", "1234,77,80"); }},
+        {"points before the first day",
+         [](std::string& b, std::string*) { b = replaceFirst(b, "1234,77,3", "1234,0,2"); }},
+        {"more days than a game lasts",
+         [](std::string& b, std::string*) { b = replaceFirst(b, "1234,77,3", "1234,10000001,3"); }},
         {"unknown colour",
          [](std::string& b, std::string*) { b = replaceFirst(b, "1_0,", "7_0,"); }},
         {"super flag on an empty cell",
