@@ -17,7 +17,7 @@ packages=(
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool xauth libx11-dev
+  xvfb xdotool xauth libx11-dev openbox
   default-jdk-headless
   sqlite3
   # the figures table of scripts/bench.sh

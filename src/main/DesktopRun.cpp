@@ -46,6 +46,8 @@
 
 namespace {
 
+constexpr const char* kBackgroundOnFocusLossKey = "desktop_background_on_focus_loss";
+
 // volatile: an optimised build would otherwise drop the store, and the kept window would look lost.
 engine::SdlWindow* volatile windowKeptUntilExit = nullptr;
 
@@ -179,6 +181,15 @@ InputFiles openInputFiles(ProgramOptions& options) {
     return files;
 }
 
+// Whether losing the focus pauses the game: the stored choice, or the one given now (then kept).
+bool backgroundOnFocusLoss(const ProgramOptions& options) {
+    auto& store = engine::SettingsStore::shared();
+    if (options.backgroundOnFocusLoss) {
+        store.setBool(kBackgroundOnFocusLossKey, *options.backgroundOnFocusLoss);
+    }
+    return store.getBool(kBackgroundOnFocusLossKey, false);
+}
+
 // The launched game's frame loop with the recorder, the replayer, the bot and the move log
 // the options ask for. Answers the exit status.
 int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, InputFiles& input,
@@ -226,6 +237,7 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
     parts.bot = bot ? &*bot : nullptr;
     parts.watch = &watch;
     parts.moveLog = moveLog ? &*moveLog : nullptr;
+    parts.backgroundOnFocusLoss = backgroundOnFocusLoss(options);
     parts.beforeStep = std::move(beforeStep);
     FrameLoop loop(options, parts);
     int status = 0;

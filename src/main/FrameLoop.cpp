@@ -9,6 +9,7 @@
 
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
+#include "engine/platform/Application.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Sprite.h"
@@ -28,6 +29,8 @@ volatile std::sig_atomic_t stopRequested = 0;
 // While nothing moves, the loop sleeps in the event queue at most this long, so schedules
 // still come due close to their time.
 constexpr int kIdleWaitMilliseconds = 100;
+// In the background the loop wakes this often only to see a stop signal.
+constexpr int kAwayWaitMilliseconds = 500;
 const engine::Size kDesign(750, 1334);
 
 double now() {
@@ -73,6 +76,7 @@ FrameLoop::FrameLoop(const ProgramOptions& options, const Parts& parts)
             sink = parts_.recorder;
         }
         pump_ = std::make_unique<engine::SdlEventPump>(*parts_.window, runtime_.view(), *sink);
+        pump_->setBackgroundOnFocusLoss(parts_.backgroundOnFocusLoss);
         SDL_AddEventWatch(redrawOnExpose, nullptr);
     }
     // Frames are drawn only when they would differ; a screenshot asks for its own frame.
@@ -109,6 +113,10 @@ bool FrameLoop::run() {
     }
     lastTime_ = now();
     while (!finished()) {
+        if (pump_ && engine::Application::inBackground()) {
+            waitInBackground();
+            continue;
+        }
         const unsigned long frame = runtime_.frameCount() + 1;
         if (parts_.replayer) {
             parts_.replayer->deliver(frame, runtime_, options_.headless);
@@ -156,6 +164,14 @@ void FrameLoop::pumpEvents(bool idle) {
         SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
     }
     pump_->pump();
+}
+
+// Away from the screen no frame is stepped, so none of the game's time (actions, schedules, the
+// advertisements' clocks) passes; the time spent away is not given to the first step back.
+void FrameLoop::waitInBackground() {
+    SDL_WaitEventTimeout(nullptr, kAwayWaitMilliseconds);
+    pump_->pump();
+    lastTime_ = now();
 }
 
 // The step's length. Waking from an idle wait for input, the waited time is not given to the

@@ -28,7 +28,8 @@ class SdlWindow;
 // clock (fixed 1/60 s steps, as fast as they go). Window runs that record, replay or autoplay
 // take fixed 1/60 s steps paced to the wall clock, so a replay meets the recorded frames. A
 // plain window steps with the real time between frames, draws only when something changed
-// and, while nothing moves, waits for events (with a timeout, so timers still run).
+// and, while nothing moves, waits for events (with a timeout, so timers still run). While the
+// window is minimised or hidden (the app in the background) no step runs at all.
 //
 // The parts are not owned; those not wanted are nullptr.
 class FrameLoop {
@@ -40,6 +41,7 @@ class FrameLoop {
         AutoPlayer* bot = nullptr;
         SavedGameWatch* watch = nullptr;
         MoveLog* moveLog = nullptr;
+        bool backgroundOnFocusLoss = false;
         // Runs before every step with the step's length (services that follow the game time).
         std::function<void(double)> beforeStep;
     };
@@ -63,6 +65,7 @@ class FrameLoop {
     void captureEndingFrame();
     void requestScreenshot();
     void pumpEvents(bool idle);
+    void waitInBackground();
     double frameTime(bool woken);
     void afterStep();
 

@@ -94,6 +94,14 @@ const std::map<std::string, Setter>& valueFlags() {
              o.games = games;
              return true;
          }},
+        {"--background-on-focus-loss",
+         [](ProgramOptions& o, const std::string& v) {
+             if (v != "on" && v != "off") {
+                 return false;
+             }
+             o.backgroundOnFocusLoss = v == "on";
+             return true;
+         }},
         {"--move-log",
          [](ProgramOptions& o, const std::string& v) {
              o.moveLog = v;
@@ -187,6 +195,9 @@ std::string ProgramOptions::usage(const std::string& program) {
            "                        summary (headless runs play them as fast as possible)\n"
            "  --move-log FILE       after every stored move append the four stored values of\n"
            "                        the unfinished game (tab-separated, \\n and \\\\ escaped)\n"
+           "  --background-on-focus-loss on|off\n"
+           "                        also pause the game while the window is not focused\n"
+           "                        (kept for the next runs; minimising always pauses)\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "\n"

@@ -32,6 +32,9 @@ struct ProgramOptions {
     // The bot plays through the screen; with `games`, headless runs end after that many games.
     bool autoplay = false;
     std::optional<int> games;
+    // Losing the keyboard focus also takes the app to the background; given, it is stored for
+    // the next runs.
+    std::optional<bool> backgroundOnFocusLoss;
     // One line per stored move: the four stored values of the unfinished game.
     std::string moveLog;
 

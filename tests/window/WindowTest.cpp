@@ -8,9 +8,12 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +71,7 @@ class Child {
     Child& operator=(const Child&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     // The exit status once the child has ended within `limit`; -1 when it did not end or died
     // of a signal.
     int waitFor(std::chrono::milliseconds limit) {
@@ -99,9 +103,11 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-// A display number no X server uses now.
+// A display number no X server uses now. Window tests run side by side, each in its own
+// process: each starts its search at a place of its own, so two do not take the same number.
 int freeDisplay() {
-    for (int display = 90; display < 190; ++display) {
+    const int start = 90 + static_cast<int>(getpid() % 100);
+    for (int display = start; display < start + 100; ++display) {
         if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) &&
             !fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
             return display;
@@ -120,6 +126,26 @@ std::string savedBoard(const std::string& dataDir) {
 int storedDays(const std::string& board) {
     const auto comma = board.find(',');
     return comma == std::string::npos ? -1 : std::atoi(board.c_str() + comma + 1);
+}
+
+// The processor time (user and system, in clock ticks) a process has used, from /proc.
+long processorTicks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The command name may hold spaces; the fields after it are plain.
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    long user = 0;
+    long system = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) {
+            user = std::atol(field.c_str());
+        } else if (index == 15) {
+            system = std::atol(field.c_str());
+            break;
+        }
+    }
+    return user + system;
 }
 
 }  // namespace
@@ -169,11 +195,20 @@ class WindowTest : public ::testing::Test {
 
     // Starts the game in a 375 x 667 window (half the design size) and answers its X window id.
     unsigned long startGame() {
+        const unsigned long window = openWindow({});
+        // The splash (2.4 s) and the tray coming in, with room for a slow debug build.
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        return window;
+    }
+
+    // Starts the program with `extra` arguments and answers its window as soon as it is mapped.
+    unsigned long openWindow(const std::vector<std::string>& extra) {
+        std::vector<std::string> arguments{QUORVEL_PROGRAM, "--frame-size", "375x667", "--data-dir",
+                                           data.path()};
+        arguments.insert(arguments.end(), extra.begin(), extra.end());
         game = std::make_unique<Child>(
-            std::vector<std::string>{QUORVEL_PROGRAM, "--frame-size", "375x667", "--data-dir",
-                                     data.path()},
-            std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                     "LSAN_OPTIONS=suppressions=" + leakSuppressions()});
+            arguments, std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                                "LSAN_OPTIONS=suppressions=" + leakSuppressions()});
         EXPECT_TRUE(game->started());
         unsigned long window = 0;
         waitUntil(
@@ -183,8 +218,6 @@ class WindowTest : public ::testing::Test {
             },
             // Generous: a sanitizer build on a busy machine can take long to map its window.
             std::chrono::seconds(90));
-        // The splash (2.4 s) and the tray coming in, with room for a slow debug build.
-        std::this_thread::sleep_for(std::chrono::seconds(6));
         return window;
     }
 
@@ -261,4 +294,37 @@ TEST_F(WindowTest, AGameClosedMidwayComesBackOnTheNextStart) {
     }
     ASSERT_TRUE(askWindowToClose(display, again));
     EXPECT_EQ(game->waitFor(std::chrono::seconds(20)), 0);
+}
+
+// Minimised, the game is in the background: the splash stands still (a run of 2 s of game time
+// is still running long after), the process sleeps, and restored it goes on from where it was:
+// the run ends with the splash still up.
+TEST_F(WindowTest, MinimisedTheSplashStandsStillAndTheProcessSleeps) {
+    if (!fs::exists("/usr/bin/openbox")) {
+        GTEST_SKIP() << "minimising needs a window manager (openbox)";
+    }
+    Child manager({"openbox", "--sm-disable"}, {"DISPLAY=" + display});
+    ASSERT_TRUE(manager.started());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const std::string shot = data.file("splash.png");
+    const unsigned long window = openWindow({"--seconds", "2", "--screenshot", shot});
+    ASSERT_NE(window, 0u) << "no window called Quorvel";
+    const std::string id = std::to_string(window);
+    xdotool("windowminimize " + id);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+
+    const long before = processorTicks(game->pid());
+    std::this_thread::sleep_for(std::chrono::seconds(6));
+    const long used = processorTicks(game->pid()) - before;
+    EXPECT_EQ(game->waitFor(std::chrono::milliseconds(100)), -1)
+        << "2 s of game time went by while the window was minimised";
+    std::cout << "processor time used in 6 s minimised: " << used * 1000 / sysconf(_SC_CLK_TCK)
+              << " ms\n";
+
+    xdotool("windowactivate " + id);
+    EXPECT_EQ(game->waitFor(std::chrono::seconds(60)), 0) << "restored, the run goes on and ends";
+    EXPECT_TRUE(fs::exists(shot));
+    if (const char* keep = std::getenv("QUORVEL_KEEP_SPLASH_SCREENSHOT")) {
+        fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+    }
 }

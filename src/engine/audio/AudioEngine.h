@@ -26,6 +26,11 @@ class AudioEngine {
                                 float gain) = 0;
     virtual void stopEffect(EffectId id) = 0;
     virtual void stopAllEffects() = 0;
+
+    // The app is away: the music and every effect hold still until `resumeAll`, which leaves
+    // paused what was paused before (music paused under a full-screen advertisement stays so).
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
 };
 
 }  // namespace engine

@@ -46,6 +46,16 @@ void RecordingAudio::stopAllEffects() {
     loops_.clear();
 }
 
+void RecordingAudio::pauseAll() {
+    calls_.push_back({Op::PauseAll});
+    SilentAudio::pauseAll();
+}
+
+void RecordingAudio::resumeAll() {
+    calls_.push_back({Op::ResumeAll});
+    SilentAudio::resumeAll();
+}
+
 std::vector<std::string> RecordingAudio::effectsPlayed() const {
     std::vector<std::string> files;
     for (const Call& call : calls_) {

@@ -20,7 +20,9 @@ class RecordingAudio : public SilentAudio {
         ResumeMusic,
         PlayEffect,
         StopEffect,
-        StopAllEffects
+        StopAllEffects,
+        PauseAll,
+        ResumeAll
     };
 
     struct Call {
@@ -42,6 +44,8 @@ class RecordingAudio : public SilentAudio {
                         float gain) override;
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
 
     const std::vector<Call>& calls() const { return calls_; }
     // The files of every PlayEffect call, in order.

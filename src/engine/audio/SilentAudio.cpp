@@ -34,4 +34,16 @@ void SilentAudio::stopEffect(EffectId) {}
 
 void SilentAudio::stopAllEffects() {}
 
+void SilentAudio::pauseAll() {
+    musicHeldAway_ = musicPlaying_;
+    pauseMusic();
+}
+
+void SilentAudio::resumeAll() {
+    if (musicHeldAway_) {
+        resumeMusic();
+    }
+    musicHeldAway_ = false;
+}
+
 }  // namespace engine

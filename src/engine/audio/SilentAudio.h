@@ -18,10 +18,13 @@ class SilentAudio : public AudioEngine {
                         float gain) override;
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
 
   private:
     bool musicPlaying_ = false;
     bool musicPaused_ = false;
+    bool musicHeldAway_ = false;
     EffectId nextId_ = 1;
 };
 

@@ -2,11 +2,15 @@
 
 #include <utility>
 
+#include "engine/audio/AudioEngine.h"
+#include "engine/runtime/Runtime.h"
+
 namespace engine {
 
 namespace {
 
 Application* currentApplication = nullptr;
+bool away = false;
 
 Application::UrlHandler& urlHandler() {
     static Application::UrlHandler handler;
@@ -27,6 +31,32 @@ Application::~Application() {
 
 Application* Application::current() {
     return currentApplication;
+}
+
+void Application::enterBackground() {
+    if (away) {
+        return;
+    }
+    away = true;
+    Runtime::shared().audio().pauseAll();
+    if (currentApplication) {
+        currentApplication->didEnterBackground();
+    }
+}
+
+void Application::enterForeground() {
+    if (!away) {
+        return;
+    }
+    away = false;
+    if (currentApplication) {
+        currentApplication->willEnterForeground();
+    }
+    Runtime::shared().audio().resumeAll();
+}
+
+bool Application::inBackground() {
+    return away;
 }
 
 bool Application::openURL(const std::string& url) {

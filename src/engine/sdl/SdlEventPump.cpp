@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/input/InputSink.h"
+#include "engine/platform/Application.h"
 #include "engine/render/View.h"
 #include "engine/sdl/SdlWindow.h"
 
@@ -10,6 +11,11 @@ namespace engine {
 
 SdlEventPump::SdlEventPump(SdlWindow& window, const View& view, InputSink& sink)
     : window_(window), view_(view), sink_(sink) {}
+
+void SdlEventPump::setBackgroundOnFocusLoss(bool on) {
+    backgroundOnFocusLoss_ = on;
+    reportPresence();
+}
 
 int SdlEventPump::pump() {
     int count = 0;
@@ -108,11 +114,26 @@ void SdlEventPump::handle(const void* raw) {
             }
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                Size pixels = window_.pixelSize();
-                sink_.windowResized(static_cast<int>(pixels.width),
-                                    static_cast<int>(pixels.height));
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && mouseDown_) {
+            windowEvent(&event);
+            break;
+        case SDL_QUIT:
+            sink_.quitRequested();
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEventPump::windowEvent(const void* raw) {
+    const SDL_WindowEvent& event = static_cast<const SDL_Event*>(raw)->window;
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED: {
+            Size pixels = window_.pixelSize();
+            sink_.windowResized(static_cast<int>(pixels.width), static_cast<int>(pixels.height));
+            return;
+        }
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (mouseDown_) {
                 // A drag that loses the window cannot end normally.
                 mouseDown_ = false;
                 SDL_CaptureMouse(SDL_FALSE);
@@ -121,12 +142,35 @@ void SdlEventPump::handle(const void* raw) {
                 SDL_GetMouseState(&x, &y);
                 sink_.touchCancelled(0, mouseToView(x, y));
             }
+            unfocused_ = true;
             break;
-        case SDL_QUIT:
-            sink_.quitRequested();
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            unfocused_ = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden_ = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden_ = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised_ = false;
             break;
         default:
-            break;
+            return;
+    }
+    reportPresence();
+}
+
+void SdlEventPump::reportPresence() const {
+    if (hidden_ || minimised_ || (backgroundOnFocusLoss_ && unfocused_)) {
+        Application::enterBackground();
+    } else {
+        Application::enterForeground();
     }
 }
 

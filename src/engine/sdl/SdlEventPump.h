@@ -15,9 +15,15 @@ class View;
 // the wheel scrolls, Escape and F12 are passed as keys, resizes and quit as such. Mouse motion
 // without a button held is not a touch. The wheel's `lines` follow InputSink: turning it towards
 // the user (SDL's negative y) gives positive lines.
+//
+// The window's presence is the app's: minimising or hiding it (and, when asked, the window
+// losing the keyboard focus) is `Application::enterBackground`, and the window back on screen
+// (and focused, when asked) is `Application::enterForeground`.
 class SdlEventPump {
   public:
     SdlEventPump(SdlWindow& window, const View& view, InputSink& sink);
+
+    void setBackgroundOnFocusLoss(bool on);
 
     // Handles every event waiting now; returns how many there were.
     int pump();
@@ -27,11 +33,17 @@ class SdlEventPump {
     Point mouseToView(int x, int y) const;
     Point fingerToView(float x, float y) const;
     int fingerId(long long sdlFinger, bool add);
+    void windowEvent(const void* event);
+    void reportPresence() const;
 
     SdlWindow& window_;
     const View& view_;
     InputSink& sink_;
     bool mouseDown_ = false;
+    bool hidden_ = false;
+    bool minimised_ = false;
+    bool unfocused_ = false;
+    bool backgroundOnFocusLoss_ = false;
     std::map<long long, int> fingers_;
 };
 

@@ -64,6 +64,7 @@ struct SdlMixerAudio::Impl {
     std::string musicFile;
     std::vector<EffectId> channelOwner;
     EffectId nextId = 1;
+    bool musicHeldAway = false;
 
     ~Impl() { close(); }
 
@@ -250,6 +251,26 @@ void SdlMixerAudio::stopAllEffects() {
     }
     Mix_HaltChannel(-1);
     std::fill(impl_->channelOwner.begin(), impl_->channelOwner.end(), 0);
+}
+
+void SdlMixerAudio::pauseAll() {
+    if (!impl_->open) {
+        return;
+    }
+    impl_->musicHeldAway = isMusicPlaying();
+    Mix_PauseMusic();
+    Mix_Pause(-1);
+}
+
+void SdlMixerAudio::resumeAll() {
+    if (!impl_->open) {
+        return;
+    }
+    Mix_Resume(-1);
+    if (impl_->musicHeldAway) {
+        Mix_ResumeMusic();
+    }
+    impl_->musicHeldAway = false;
 }
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class SdlMixerAudio : public AudioEngine {
                         float gain) override;
     void stopEffect(EffectId id) override;
     void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
 
   private:
     struct Impl;
