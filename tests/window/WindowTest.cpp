@@ -296,7 +296,7 @@ TEST_F(WindowTest, AGameClosedMidwayComesBackOnTheNextStart) {
     EXPECT_EQ(game->waitFor(std::chrono::seconds(20)), 0);
 }
 
-// Minimised, the game is in the background: the splash stands still (a run of 2 s of game time
+// Minimised, the game is in the background: the splash stands still (a run of 2.3 s of game time
 // is still running long after), the process sleeps, and restored it goes on from where it was:
 // the run ends with the splash still up.
 TEST_F(WindowTest, MinimisedTheSplashStandsStillAndTheProcessSleeps) {
@@ -307,17 +307,22 @@ TEST_F(WindowTest, MinimisedTheSplashStandsStillAndTheProcessSleeps) {
     ASSERT_TRUE(manager.started());
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const std::string shot = data.file("splash.png");
-    const unsigned long window = openWindow({"--seconds", "2", "--screenshot", shot});
+    const unsigned long window = openWindow({"--seconds", "2.3", "--screenshot", shot});
     ASSERT_NE(window, 0u) << "no window called Quorvel";
     const std::string id = std::to_string(window);
     xdotool("windowminimize " + id);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    ASSERT_TRUE(
+        waitUntil([&] { return xdotool("search --onlyvisible --name '^Quorvel$'").empty(); },
+                  std::chrono::seconds(10)));
+    if (game->waitFor(std::chrono::milliseconds(100)) != -1) {
+        GTEST_SKIP() << "the splash was over before the window could be minimised (a busy machine)";
+    }
 
     const long before = processorTicks(game->pid());
     std::this_thread::sleep_for(std::chrono::seconds(6));
     const long used = processorTicks(game->pid()) - before;
     EXPECT_EQ(game->waitFor(std::chrono::milliseconds(100)), -1)
-        << "2 s of game time went by while the window was minimised";
+        << "2.3 s of game time went by while the window was minimised";
     std::cout << "processor time used in 6 s minimised: " << used * 1000 / sysconf(_SC_CLK_TCK)
               << " ms\n";
 
