@@ -4,6 +4,7 @@
 #include <jni.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -83,6 +84,16 @@ JNIEXPORT jstring JNICALL Java_org_quorvel_test_BridgeCheck_runHostCalls(JNIEnv*
                                    HostClasses::kGetDensitySignature)
             .has_value();
     seen += line("missing_class", missingClass ? "yes" : "no") + "\n";
+    // A thread of the core's own, unknown to the JVM until the call attaches it.
+    float density = 0;
+    std::optional<int> width;
+    std::thread([&] {
+        density = Utils::getScreenScale();
+        width = HostCalls::callStaticInt(HostClasses::kActivity, HostClasses::kGetScreenWidth,
+                                         HostClasses::kScreenSizeSignature);
+    }).join();
+    seen += line("density_on_native_thread", decimal(density)) + "\n";
+    seen += line("width_on_native_thread", width ? std::to_string(*width) : "none") + "\n";
 
     AdManager::initializePelmoInterstitial();
     AdManager::showInterstitial();

@@ -1,5 +1,6 @@
 #include "platform/jni/JniHostBackend.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -137,6 +138,51 @@ std::optional<HostCalls::Value> invoke(JNIEnv* env, jclass type, jmethodID id,
 
 }  // namespace
 
+JniHostBackend::JniHostBackend(JavaVM* vm, JNIEnv* env, const char* anchorClass) : vm_(vm) {
+    if (!env) {
+        return;
+    }
+    LocalReferences references(env);
+    jclass anchor = references.keep(env->FindClass(anchorClass));
+    jclass classType = references.keep(env->FindClass("java/lang/Class"));
+    jclass loaderType = references.keep(env->FindClass("java/lang/ClassLoader"));
+    if (clearException(env) || !anchor || !classType || !loaderType) {
+        return;
+    }
+    jmethodID getClassLoader =
+        env->GetMethodID(classType, "getClassLoader", "()Ljava/lang/ClassLoader;");
+    loadClass_ = env->GetMethodID(loaderType, "loadClass", "(Ljava/lang/String;)Ljava/lang/Class;");
+    if (clearException(env) || !getClassLoader || !loadClass_) {
+        return;
+    }
+    jobject loader = references.keep(env->CallObjectMethod(anchor, getClassLoader));
+    if (!clearException(env) && loader) {
+        loader_ = env->NewGlobalRef(loader);
+    }
+}
+
+// A local reference the caller deletes, or nullptr (no exception left pending).
+jclass JniHostBackend::findClass(JNIEnv* env, const std::string& className) const {
+    if (!loader_) {
+        jclass type = env->FindClass(className.c_str());
+        clearException(env);
+        return type;
+    }
+    std::string binaryName = className;
+    std::replace(binaryName.begin(), binaryName.end(), '/', '.');
+    jstring name = env->NewStringUTF(binaryName.c_str());
+    if (!name) {
+        clearException(env);
+        return nullptr;
+    }
+    auto* type = static_cast<jclass>(env->CallObjectMethod(loader_, loadClass_, name));
+    env->DeleteLocalRef(name);
+    if (clearException(env)) {
+        return nullptr;
+    }
+    return type;
+}
+
 std::optional<HostCalls::Value> JniHostBackend::callStatic(const std::string& className,
                                                            const std::string& method,
                                                            const std::string& signature,
@@ -151,9 +197,8 @@ std::optional<HostCalls::Value> JniHostBackend::callStatic(const std::string& cl
         return std::nullopt;
     }
     LocalReferences references(env);
-    jclass type = references.keep(env->FindClass(className.c_str()));
+    jclass type = references.keep(findClass(env, className));
     if (!type) {
-        clearException(env);
         return std::nullopt;
     }
     jmethodID id = env->GetStaticMethodID(type, method.c_str(), signature.c_str());

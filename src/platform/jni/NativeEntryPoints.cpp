@@ -3,11 +3,17 @@
 
 #include <jni.h>
 
-#include <cstdio>
 #include <memory>
+
+#ifdef __ANDROID__
+#include <android/log.h>
+#else
+#include <cstdio>
+#endif
 
 #include "app/GameApp.h"
 #include "engine/platform/HostCalls.h"
+#include "platform/HostClasses.h"
 #include "platform/TwitterHelper.h"
 #include "platform/jni/JniHostBackend.h"
 
@@ -16,14 +22,31 @@ namespace {
 // The application object of this process; a second load of the core replaces it.
 std::unique_ptr<GameApp> application;
 
+// The one line the core logs: to Android's log under the tag "main", elsewhere to stderr in
+// the same form.
+void logCoreLoaded() {
+#ifdef __ANDROID__
+    __android_log_write(ANDROID_LOG_DEBUG, "main", "native core loaded");
+#else
+    std::fputs("D/main: native core loaded\n", stderr);
+#endif
+}
+
 }  // namespace
 
 extern "C" {
 
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
-    engine::HostCalls::setBackend(std::make_shared<JniHostBackend>(vm));
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) {
+        env = nullptr;
+    }
+    // The load runs on a thread of the host, whose lookups see the host's classes: the class
+    // loader found from here serves every later call, from whatever thread.
+    engine::HostCalls::setBackend(
+        std::make_shared<JniHostBackend>(vm, env, HostClasses::kActivity));
     application = std::make_unique<GameApp>();
-    std::fprintf(stderr, "D/main: native core loaded\n");
+    logCoreLoaded();
     return JNI_VERSION_1_6;
 }
 

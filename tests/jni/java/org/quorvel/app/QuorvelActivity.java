@@ -7,12 +7,17 @@ import java.util.List;
  * A stand-in for the host activity: the static methods the native core calls, with fixed screen
  * measures, and a share flow that records each post and answers through the native callbacks. A
  * post with a picture succeeds on the calling thread; one without is cancelled from a thread of
- * its own, as a real share sheet may do.
+ * its own, as a real share sheet may do. The native core is loaded through this class, as an
+ * activity loads it, so the core's load sees the class loader that holds the host's classes.
  */
 public final class QuorvelActivity {
     public static final List<String> posts = new ArrayList<>();
 
     private QuorvelActivity() {}
+
+    public static void loadCore(String path) {
+        System.load(path);
+    }
 
     public static float getDensity() {
         return 3.0f;
