@@ -1,5 +1,5 @@
-// The cost of the rules as the game screen drives them: one whole drop move, the game-over test
-// on a board where nothing fits, and saving and restoring the game on the real SQLite store.
+// The cost of the rules: one whole drop move through the move function, the game-over test on a
+// board where nothing fits, and saving and restoring the game on the real SQLite store.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "app/AppController.h"
-#include "app/Utils.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/GameMove.h"
 #include "game/GamePlayController.h"
+#include "game/RandomStream.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ class BenchStore {
 
 // About half the board taken, a few chains waiting, super blocks and a robot history: a board
 // of the middle of a game.
-void setMidGame(GamePlayController& controller) {
+void setMidGame(GameState& controller) {
     const char* rows[] = {"12.3A.", "1.23B.", "..41..", "3.4.2C", "..1.2.", "4....."};
     for (int r = 0; r < 6; ++r) {
         for (int c = 0; c < 6; ++c) {
@@ -57,8 +58,8 @@ void setMidGame(GamePlayController& controller) {
             controller.superFlags[index] = cell >= 'A';
         }
     }
-    controller.setScore(4321);
-    controller.setStepCounter(150);
+    controller.score = 4321;
+    controller.stepCounter = 150;
     controller.releasedRobots = {"1_3", "2_5", "1_1"};
     controller.releasedShapes = {ShapeModel{1, 2, {{2, false, false, 0}, {1, false, false, 0}}},
                                  ShapeModel{2,
@@ -71,53 +72,25 @@ void setMidGame(GamePlayController& controller) {
     controller.getColorChains();
 }
 
-// The calls the screen makes for one drop, up to the game-over test after the animations;
-// saving is measured on its own below.
-void dropMove(GamePlayController& controller, int slot, Point cell) {
-    ShapeModel shape = controller.getReleasedShapes()[slot];
-    if (!controller.checkIfShapeCanBePlaced(shape, cell)) {
-        return;
-    }
-    controller.updateBoardDataAfterShapePlaced(shape, cell);
-    benchmark::DoNotOptimize(controller.getCoordinateOnBoard(shape, cell));
-    controller.increaseScoreByValue(GamePlayController::kPointsPerDrop);
-    ChainSet joined = controller.getColorChains(shape, cell);
-    benchmark::DoNotOptimize(
-        controller.hasColorChainGreaterThanLimit(joined, GamePlayController::kLongChain));
-    if (controller.increaseStepCounter()) {
-        controller.torchBlocksCounterChange(1);
-    }
-    controller.getColorChains();
-    controller.replaceReleasedShape(controller.spawnRandomShapes(1).front(), slot);
-    std::vector<ShapeModel> shapes = controller.getReleasedShapes();
-    shapes.push_back(ShapeModel::torchBlock());
-    benchmark::DoNotOptimize(controller.doesGameOver(shapes));
-}
-
-// state.range(0): 1 draws from a seeded generator, 0 from the system source (a fresh MT19937
-// seeded from /dev/urandom per draw, the default).
+// One drop through the move function: placing, scoring, both chain searches, the hundredth-day
+// test, the refill from the rules' own stream and the game-over test. Saving is measured on its
+// own below.
 void BM_DropMove(benchmark::State& state) {
     BenchStore store;
     engine::RefPtr<GamePlayController> controller(GamePlayController::create());
-    setMidGame(*controller);
-    std::vector<int> colors = controller->boardColors;
-    std::vector<bool> flags = controller->superFlags;
-    std::vector<ShapeModel> tray = controller->releasedShapes;
-    if (state.range(0)) {
-        Utils::seedRandom(7);
-    } else {
-        Utils::useSystemRandom();
-    }
+    GameState game = controller->state();
+    setMidGame(game);
+    game.random = RandomStream(7);
+    const GameState start = game;
     for (auto _ : state) {
         // Putting the board back costs a copy of 36 ints and 36 bits, well below the move.
-        controller->boardColors = colors;
-        controller->superFlags = flags;
-        controller->releasedShapes = tray;
-        dropMove(*controller, 0, Point(2, 4));
+        game.boardColors = start.boardColors;
+        game.superFlags = start.superFlags;
+        game.releasedShapes = start.releasedShapes;
+        benchmark::DoNotOptimize(game.playMove(GameMove::drop(0, Point(2, 4))));
     }
-    Utils::useSystemRandom();
 }
-BENCHMARK(BM_DropMove)->Arg(1)->Arg(0)->ArgName("seeded")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DropMove)->Unit(benchmark::kMicrosecond);
 
 // The worst game-over test: a full board, so every shape is tried on every cell.
 void BM_GameOverOnAFullBoard(benchmark::State& state) {

@@ -13,6 +13,7 @@
 
 #include "app/PersistentStoreHelper.h"
 #include "game/CSVParse.h"
+#include "game/GamePlayController.h"
 
 namespace {
 
@@ -212,6 +213,12 @@ int AppController::getSelectedCenterPartWithColorCode(int colorCode) {
         formatKey("key_selected_part_for_color_%d", colorCode).c_str(), 0);
     selectedCenterParts[colorCode] = part;
     return part;
+}
+
+void AppController::finishGame(int score, int days) {
+    gameOvered();
+    storeScore(score, days);
+    GamePlayController::swipeGameProgress();
 }
 
 void AppController::unlockRobot(int type, int id) {

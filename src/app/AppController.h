@@ -54,6 +54,8 @@ class AppController {
     static std::string writeRankingRecord(const std::vector<ScoreModel>& entries);
 
     void gameOvered() { ++gameOverCounter; }
+    // The end of a game: counted, its score ranked, and the saved game deleted.
+    void finishGame(int score, int days);
     bool shouldShowPelmoInterstitial() const { return gameOverCounter > 1; }
     bool shouldShowReviewPopup();
     void userDidReview();

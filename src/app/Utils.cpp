@@ -9,6 +9,9 @@
 #include <random>
 
 #include "app/FreshMersenneTwister.h"
+#include "game/BoardIndex.h"
+#include "game/RandomStream.h"
+#include "game/TextPieces.h"
 
 namespace {
 
@@ -63,20 +66,18 @@ struct ActiveGenerator {
 
 float Utils::rand(float a, float b) {
     ActiveGenerator generator;
-    // The top 24 bits scaled by 2^-24 are exact in single precision and stay below 1; scaling
-    // all 32 bits by 2^-32 would round the largest draws up to 1.0 and give b.
-    float unit = static_cast<float>(generator() >> 8) * 0x1p-24f;
-    float value = a + (b - a) * unit;
-    if (a < b && value >= b) {
-        value = std::nextafter(b, a);
-    }
-    return value;
+    return RandomStream::floatFromDraw(a, b, generator());
 }
 
 int Utils::randInt(int a, int b) {
     ActiveGenerator generator;
     std::uniform_int_distribution<int> distribution(a, b);
     return distribution(generator);
+}
+
+std::uint32_t Utils::drawSeed() {
+    ActiveGenerator generator;
+    return generator();
 }
 
 void Utils::seedRandom(std::uint32_t seed) {
@@ -96,18 +97,15 @@ void Utils::useSystemRandom() {
 }
 
 int Utils::convertMatrixIndexToVectorIndex(Point position, Point size) {
-    return static_cast<int>(position.x * size.y + position.y);
+    return BoardIndex::indexOf(position, size);
 }
 
 Point Utils::convertVectorIndexToMatrixIndex(int index, Point size) {
-    const int n = static_cast<int>(size.x);
-    const int row = index / n;
-    const int column = index % n;
-    return Point(static_cast<float>(row), static_cast<float>(column));
+    return BoardIndex::pointOf(index, size);
 }
 
 bool Utils::isValidVectorIndex(int index, int count) {
-    return index >= 0 && index < count;
+    return BoardIndex::isValid(index, count);
 }
 
 Point Utils::getIndexCoordinateOfPointOnRect(Point point, engine::Rect rect, float step) {
@@ -118,12 +116,7 @@ Point Utils::getIndexCoordinateOfPointOnRect(Point point, engine::Rect rect, flo
 
 std::vector<std::string> Utils::split(const std::string& text, char delimiter,
                                       std::vector<std::string>& items) {
-    std::istringstream stream(text);
-    std::string item;
-    while (std::getline(stream, item, delimiter)) {
-        items.push_back(item);
-    }
-    return items;
+    return TextPieces::split(text, delimiter, items);
 }
 
 std::vector<std::string> Utils::split(const std::string& text, char delimiter) {

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/base/Geometry.h"
 #include "game/Point.h"
+#include "game/TextPieces.h"
 
 namespace engine {
 class Sprite;
@@ -30,6 +30,8 @@ class Utils {
     static void seedRandom(std::uint32_t seed);
     static void setRandomSource(std::function<std::uint32_t()> source);
     static void useSystemRandom();
+    // A seed for a stream of its own (the bot's choices), drawn from this source.
+    static std::uint32_t drawSeed();
 
     // Board cells: index = row * columns + column. `size` is (rows, columns).
     static int convertMatrixIndexToVectorIndex(Point position, Point size);
@@ -48,14 +50,7 @@ class Utils {
 
     template <typename Iterator>
     static std::string join(Iterator begin, Iterator end, const std::string& separator) {
-        std::ostringstream out;
-        for (Iterator it = begin; it != end; ++it) {
-            if (it != begin) {
-                out << separator;
-            }
-            out << *it;
-        }
-        return out.str();
+        return TextPieces::join(begin, end, separator);
     }
 
     // (slope, intercept) of the line through p1 and p2.

@@ -5,15 +5,11 @@
 #include <cstddef>
 #include <vector>
 
-#include "app/Utils.h"
-#include "game/RulesMoves.h"
-
 namespace {
 
 constexpr int kRows = 6;
 constexpr int kColumns = 6;
 constexpr int kCells = kRows * kColumns;
-constexpr int kMinColorChain = 3;
 constexpr std::size_t kRandomRobotChain = 10;
 // Room for a kind of shape counts up to this many places; more room is worth no more.
 constexpr int kEnoughPlacements = 8;
@@ -23,34 +19,26 @@ constexpr int kEnoughPlacements = 8;
 constexpr std::size_t kLookAhead = 10;
 constexpr double kLookAheadMargin = 20;
 
-// A copy of the board to try moves on: colour code and super flag per cell index.
-struct Sketch {
-    std::array<int, kCells> colour{};
-    std::array<bool, kCells> super{};
-
-    bool empty(int index) const { return colour[index] == 0; }
-    bool plain(int index) const { return colour[index] != 0 && !super[index]; }
-};
-
-// One connected group of cells, by cell index.
-struct Group {
-    std::array<int, kCells> cells{};
-    int size = 0;
-};
-
-Sketch sketchOf(const GamePlayController& controller) {
-    Sketch sketch;
-    const std::size_t count = std::min<std::size_t>(
-        kCells, std::min(controller.boardColors.size(), controller.superFlags.size()));
-    for (std::size_t i = 0; i < count; ++i) {
-        sketch.colour[i] = controller.boardColors[i];
-        sketch.super[i] = controller.superFlags[i];
-    }
-    return sketch;
-}
-
 int indexOf(Point cell) {
     return static_cast<int>(cell.x) * kColumns + static_cast<int>(cell.y);
+}
+
+// The board of a state alone, to try moves on: copying the tray, the robots, the chains and the
+// score table for every trial would cost more than the trial.
+GameState boardOf(const GameState& state) {
+    GameState board;
+    board.boardSize = state.boardSize;
+    board.boardColors = state.boardColors;
+    board.superFlags = state.superFlags;
+    return board;
+}
+
+bool isEmpty(const GameState& board, int index) {
+    return board.boardColors[static_cast<std::size_t>(index)] == 0;
+}
+
+bool isPlain(const GameState& board, int index) {
+    return !isEmpty(board, index) && !board.superFlags[static_cast<std::size_t>(index)];
 }
 
 template <typename Visit>
@@ -71,39 +59,15 @@ void forNeighbours(int index, Visit visit) {
     }
 }
 
-// Cells joined to `start` through neighbours that `member` accepts (start included).
-template <typename Member>
-Group flood(int start, std::array<bool, kCells>& seen, Member member) {
-    Group group;
-    group.cells[group.size++] = start;
-    seen[start] = true;
-    for (int next = 0; next < group.size; ++next) {
-        forNeighbours(group.cells[next], [&](int neighbour) {
-            if (!seen[neighbour] && member(neighbour)) {
-                seen[neighbour] = true;
-                group.cells[group.size++] = neighbour;
-            }
-        });
-    }
-    return group;
-}
-
-// The largest colour chain (the first of equal ones, by cell index); false when there is none.
-bool largestColourChain(const Sketch& sketch, Group& largest) {
-    largest.size = 0;
-    std::array<bool, kCells> seen{};
-    for (int i = 0; i < kCells; ++i) {
-        if (seen[i] || !sketch.plain(i)) {
-            continue;
-        }
-        const int colour = sketch.colour[i];
-        Group group = flood(
-            i, seen, [&](int cell) { return sketch.plain(cell) && sketch.colour[cell] == colour; });
-        if (group.size >= kMinColorChain && group.size > largest.size) {
-            largest = group;
+// The largest colour chain (the first of equal ones, top-left first); false when there is none.
+bool largestColourChain(const GameState& board, Chain& largest) {
+    largest.clear();
+    for (const Chain& chain : board.getAllChainsByTypeOnBoard(false, GameState::kMinColorChain)) {
+        if (chain.size() > largest.size()) {
+            largest = chain;
         }
     }
-    return largest.size > 0;
+    return !largest.empty();
 }
 
 // Super-chain label per cell (-1 for others) and each label's size.
@@ -115,49 +79,32 @@ struct SuperMap {
     int total = 0;
 };
 
-SuperMap superMapOf(const Sketch& sketch) {
+SuperMap superMapOf(const GameState& board) {
     SuperMap map;
     map.label.fill(-1);
-    std::array<bool, kCells> seen{};
-    for (int i = 0; i < kCells; ++i) {
-        if (seen[i] || !sketch.super[i] || sketch.empty(i)) {
-            continue;
+    for (const Chain& chain : board.getAllChainsByTypeOnBoard(true, 1)) {
+        const int size = static_cast<int>(chain.size());
+        for (Point cell : chain) {
+            map.label[static_cast<std::size_t>(indexOf(cell))] = map.chains;
         }
-        Group group =
-            flood(i, seen, [&](int cell) { return sketch.super[cell] && !sketch.empty(cell); });
-        for (int k = 0; k < group.size; ++k) {
-            map.label[group.cells[k]] = map.chains;
-        }
-        map.sizes[static_cast<std::size_t>(map.chains++)] = group.size;
-        map.largest = std::max(map.largest, group.size);
-        map.total += group.size;
+        map.sizes[static_cast<std::size_t>(map.chains++)] = size;
+        map.largest = std::max(map.largest, size);
+        map.total += size;
     }
     return map;
 }
 
-bool fits(const Sketch& sketch, const ShapeModel& shape, int row, int column) {
-    if (row < 0 || column < 0 || row + shape.rows > kRows || column + shape.columns > kColumns) {
-        return false;
-    }
-    for (int r = 0; r < shape.rows; ++r) {
-        for (int c = 0; c < shape.columns; ++c) {
-            const int entry = r * shape.columns + c;
-            const auto k = static_cast<std::size_t>(entry);
-            if (k < shape.blocks.size() && shape.blocks[k].colorCode != 0 &&
-                !sketch.empty((row + r) * kColumns + column + c)) {
-                return false;
-            }
-        }
-    }
-    return true;
+bool fits(const GameState& board, const ShapeModel& shape, int row, int column) {
+    return board.checkIfShapeCanBePlaced(
+        shape, Point(static_cast<float>(row), static_cast<float>(column)));
 }
 
 // Cells where the shape fits, counted up to `enough`.
-int placements(const Sketch& sketch, const ShapeModel& shape, int enough) {
+int placements(const GameState& board, const ShapeModel& shape, int enough) {
     int count = 0;
     for (int row = 0; row < kRows; ++row) {
         for (int column = 0; column < kColumns; ++column) {
-            count += fits(sketch, shape, row, column) ? 1 : 0;
+            count += fits(board, shape, row, column) ? 1 : 0;
             if (count >= enough) {
                 return count;
             }
@@ -166,28 +113,15 @@ int placements(const Sketch& sketch, const ShapeModel& shape, int enough) {
     return count;
 }
 
-void place(Sketch& sketch, const ShapeModel& shape, int row, int column) {
-    for (int r = 0; r < shape.rows; ++r) {
-        for (int c = 0; c < shape.columns; ++c) {
-            const int entry = r * shape.columns + c;
-            const BlockModel& block = shape.blocks[static_cast<std::size_t>(entry)];
-            if (block.colorCode != 0) {
-                const int index = (row + r) * kColumns + column + c;
-                sketch.colour[index] = block.colorCode;
-                sketch.super[index] = block.isSuper;
-            }
-        }
-    }
+void place(GameState& board, const ShapeModel& shape, int row, int column) {
+    board.updateBoardDataAfterShapePlaced(
+        shape, Point(static_cast<float>(row), static_cast<float>(column)));
 }
 
-void mergeAt(Sketch& sketch, const Group& chain, int tapped) {
-    const int colour = sketch.colour[tapped];
-    for (int k = 0; k < chain.size; ++k) {
-        sketch.colour[chain.cells[k]] = 0;
-        sketch.super[chain.cells[k]] = false;
-    }
-    sketch.colour[tapped] = colour;
-    sketch.super[tapped] = true;
+void mergeAt(GameState& board, const Chain& chain, Point tapped) {
+    ChainSet colour{chain};
+    ChainSet super;
+    board.updateBoardDataAfterTapOnBlockPos(tapped, colour, super);
 }
 
 int boardEdges(int index) {
@@ -198,41 +132,41 @@ int boardEdges(int index) {
 
 // Where a merge should leave its super block, judged quickly: next to the largest super chains
 // (the new block joins them all), else against the edges, away from the open space.
-int quickMergeCell(const Sketch& sketch, const Group& chain) {
-    const SuperMap supers = superMapOf(sketch);
-    int best = chain.cells[0];
+Point quickMergeCell(const GameState& board, const Chain& chain) {
+    const SuperMap supers = superMapOf(board);
+    Point best = *chain.begin();
     int bestValue = -1000000;
-    for (int k = 0; k < chain.size; ++k) {
-        const int cell = chain.cells[k];
+    for (Point point : chain) {
+        const int cell = indexOf(point);
         std::array<int, 4> joined{-1, -1, -1, -1};
         int joinedCount = 0;
         int joinedSize = 0;
         int open = 0;
         forNeighbours(cell, [&](int neighbour) {
-            const int label = supers.label[neighbour];
+            const int label = supers.label[static_cast<std::size_t>(neighbour)];
             if (label >= 0 && std::find(joined.begin(), joined.end(), label) == joined.end()) {
                 joined[static_cast<std::size_t>(joinedCount++)] = label;
                 joinedSize += supers.sizes[static_cast<std::size_t>(label)];
             }
-            open += sketch.empty(neighbour) ? 1 : 0;
+            open += isEmpty(board, neighbour) ? 1 : 0;
         });
         const int value = 100 * joinedSize + 8 * boardEdges(cell) - 3 * open;
         if (value > bestValue) {
             bestValue = value;
-            best = cell;
+            best = point;
         }
     }
     return best;
 }
 
-// Merges every colour chain on the sketch, largest first, as the greedy player would.
-void mergeAll(Sketch& sketch) {
+// Merges every colour chain on the board, largest first, as the greedy player would.
+void mergeAll(GameState& board) {
     for (int round = 0; round < kCells; ++round) {
-        Group largest;
-        if (!largestColourChain(sketch, largest)) {
+        Chain largest;
+        if (!largestColourChain(board, largest)) {
             return;
         }
-        mergeAt(sketch, largest, quickMergeCell(sketch, largest));
+        mergeAt(board, largest, quickMergeCell(board, largest));
     }
 }
 
@@ -264,10 +198,9 @@ const std::vector<ShapeKind>& shapeKinds() {
     return kinds;
 }
 
-// How promising a board is for the greedy player, holding `tray` and `torches`.
-double boardValue(const Sketch& sketch, const std::vector<const ShapeModel*>& tray, int torches) {
+double boardValue(const GameState& board, const std::vector<const ShapeModel*>& tray, int torches) {
     double value = 0;
-    const SuperMap supers = superMapOf(sketch);
+    const SuperMap supers = superMapOf(board);
     value += 50.0 * supers.largest - 10.0 * (supers.total - supers.largest);
 
     int empties = 0;
@@ -278,15 +211,17 @@ double boardValue(const Sketch& sketch, const std::vector<const ShapeModel*>& tr
         int open = 0;
         int same = 0;
         forNeighbours(i, [&](int n) {
-            open += sketch.empty(n) ? 1 : 0;
-            same += (sketch.plain(i) && sketch.plain(n) && sketch.colour[n] == sketch.colour[i])
+            open += isEmpty(board, n) ? 1 : 0;
+            same += (isPlain(board, i) && isPlain(board, n) &&
+                     board.boardColors[static_cast<std::size_t>(n)] ==
+                         board.boardColors[static_cast<std::size_t>(i)])
                         ? 1
                         : 0;
         });
-        if (sketch.empty(i)) {
+        if (isEmpty(board, i)) {
             ++empties;
             isolatedEmpties += open == 0 ? 1 : 0;
-        } else if (sketch.plain(i)) {
+        } else if (isPlain(board, i)) {
             pairs += same;
             dead += (open == 0 && same == 0) ? 1 : 0;
         }
@@ -294,19 +229,19 @@ double boardValue(const Sketch& sketch, const std::vector<const ShapeModel*>& tr
     value += 2.0 * empties - 5.0 * isolatedEmpties + 5.0 * pairs - 12.0 * dead;
 
     for (const ShapeKind& kind : shapeKinds()) {
-        const int count = placements(sketch, kind.shape, kEnoughPlacements);
+        const int count = placements(board, kind.shape, kEnoughPlacements);
         value += count == 0 ? -150.0 * kind.chance : 2.0 * kind.chance * count;
     }
     int stuck = 0;
     for (const ShapeModel* shape : tray) {
-        if (placements(sketch, *shape, 1) == 0) {
+        if (placements(board, *shape, 1) == 0) {
             ++stuck;
         }
     }
     value -= 40.0 * stuck;
-    Group unused;
+    Chain unused;
     if (stuck == static_cast<int>(tray.size()) && !tray.empty() &&
-        !largestColourChain(sketch, unused)) {
+        !largestColourChain(board, unused)) {
         // Nothing left to do: with a torch block the largest super chain becomes a robot now,
         // which pays off only when it is large; without one the game ends.
         value -= torches > 0 ? 15.0 * std::max(0, 30 - supers.largest) : 5000.0;
@@ -314,24 +249,19 @@ double boardValue(const Sketch& sketch, const std::vector<const ShapeModel*>& tr
     return value;
 }
 
-template <typename T>
-const T& pick(const std::vector<T>& items) {
-    return items[static_cast<std::size_t>(Utils::randInt(0, static_cast<int>(items.size()) - 1))];
-}
-
 // The robot move on the largest super chain, or None when no torch block or super block is there.
-PlannedMove largestRobot(const GamePlayController& controller, std::size_t atLeast) {
-    if (controller.getTouchBlockCounter() <= 0) {
-        return PlannedMove::none();
+GameMove largestRobot(const GameState& state, std::size_t atLeast) {
+    if (state.touchBlockCounter <= 0) {
+        return GameMove::none();
     }
-    const ChainSet supers = controller.getAllChainsByTypeOnBoard(true, 1);
+    const ChainSet supers = state.getAllChainsByTypeOnBoard(true, 1);
     const auto largest =
         std::max_element(supers.begin(), supers.end(),
                          [](const Chain& a, const Chain& b) { return a.size() < b.size(); });
     if (largest == supers.end() || largest->size() < atLeast) {
-        return PlannedMove::none();
+        return GameMove::none();
     }
-    return PlannedMove::robot(*largest->begin());
+    return GameMove::acceptRobot(*largest->begin());
 }
 
 }  // namespace
@@ -350,56 +280,53 @@ const char* MovePlanner::nameOf(Strategy strategy) {
     return strategy == Strategy::Random ? "random" : "greedy";
 }
 
-PlannedMove MovePlanner::nextMove(const GamePlayController& controller) const {
-    return strategy_ == Strategy::Random ? randomMove(controller) : greedyMove(controller);
+GameMove MovePlanner::nextMove(const GameState& state) {
+    return strategy_ == Strategy::Random ? randomMove(state) : greedyMove(state);
 }
 
-PlannedMove MovePlanner::randomMove(const GamePlayController& controller) {
-    if (!controller.colorChains.empty()) {
-        const std::vector<Chain> chains(controller.colorChains.begin(),
-                                        controller.colorChains.end());
-        const Chain& chain = pick(chains);
-        return PlannedMove::merge(pick(std::vector<Point>(chain.begin(), chain.end())));
+GameMove MovePlanner::randomMove(const GameState& state) {
+    const auto pick = [this](std::size_t count) {
+        return static_cast<std::size_t>(choices_.randInt(0, static_cast<int>(count) - 1));
+    };
+    if (!state.colorChains.empty()) {
+        const std::vector<Chain> chains(state.colorChains.begin(), state.colorChains.end());
+        const Chain& chain = chains[pick(chains.size())];
+        const std::vector<Point> cells(chain.begin(), chain.end());
+        return GameMove::tap(cells[pick(cells.size())]);
     }
-    const std::vector<std::pair<int, Point>> drops = RulesMoves::fittingDrops(controller);
-    const PlannedMove robot = largestRobot(controller, drops.empty() ? 1 : kRandomRobotChain);
-    if (robot.kind != PlannedMove::Kind::None) {
+    const std::vector<std::pair<int, Point>> drops = state.fittingDrops();
+    const GameMove robot = largestRobot(state, drops.empty() ? 1 : kRandomRobotChain);
+    if (robot.kind != GameMove::Kind::None) {
         return robot;
     }
     if (drops.empty()) {
-        return PlannedMove::none();
+        return GameMove::none();
     }
-    const std::pair<int, Point>& drop = pick(drops);
-    return PlannedMove::drop(drop.first, drop.second);
+    const std::pair<int, Point>& drop = drops[pick(drops.size())];
+    return GameMove::drop(drop.first, drop.second);
 }
 
-PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
-    const Sketch board = sketchOf(controller);
-    const std::vector<ShapeModel> tray = controller.getReleasedShapes();
-    const int torches = controller.getTouchBlockCounter();
+GameMove MovePlanner::greedyMove(const GameState& state) {
+    const GameState board = boardOf(state);
+    const std::vector<ShapeModel>& tray = state.releasedShapes;
+    const int torches = state.touchBlockCounter;
 
-    if (!controller.colorChains.empty()) {
+    if (!state.colorChains.empty()) {
         std::vector<const ShapeModel*> all;
         all.reserve(tray.size());
         for (const ShapeModel& shape : tray) {
             all.push_back(&shape);
         }
-        std::array<bool, kCells> seen{};
-        PlannedMove best;
+        GameMove best;
         double bestValue = 0;
-        for (const Chain& chain : controller.colorChains) {
-            const int first = indexOf(*chain.begin());
-            const int colour = board.colour[first];
-            const Group group = flood(first, seen, [&](int cell) {
-                return board.plain(cell) && board.colour[cell] == colour;
-            });
+        for (const Chain& chain : state.colorChains) {
             for (Point cell : chain) {
-                Sketch trial = board;
-                mergeAt(trial, group, indexOf(cell));
+                GameState trial = board;
+                mergeAt(trial, chain, cell);
                 mergeAll(trial);
                 const double value = boardValue(trial, all, torches);
-                if (best.kind == PlannedMove::Kind::None || value > bestValue) {
-                    best = PlannedMove::merge(cell);
+                if (best.kind == GameMove::Kind::None || value > bestValue) {
+                    best = GameMove::tap(cell);
                     bestValue = value;
                 }
             }
@@ -407,9 +334,9 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
         return best;
     }
 
-    const std::vector<std::pair<int, Point>> drops = RulesMoves::fittingDrops(controller);
+    const std::vector<std::pair<int, Point>> drops = state.fittingDrops();
     if (drops.empty()) {
-        return largestRobot(controller, 1);
+        return largestRobot(state, 1);
     }
     // Every drop is tried with each colour order the shape can be cycled to; when the best one
     // needs a cycle, the cycle is the move. The orders are tried sorted by their colours, not by
@@ -422,7 +349,7 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
     std::vector<std::vector<Variant>> orders(tray.size());
     for (std::size_t slot = 0; slot < tray.size(); ++slot) {
         ShapeModel next = tray[slot];
-        for (int cycles = 0; cycles < 4; ++cycles, next = RulesMoves::rotatedColors(next)) {
+        for (int cycles = 0; cycles < 4; ++cycles, next = GameState::rotatedColors(next)) {
             if (cycles > 0 && next == tray[slot]) {
                 break;
             }
@@ -436,8 +363,8 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
         });
     }
     struct Candidate {
-        PlannedMove move;
-        Sketch board;
+        GameMove move;
+        GameState board;
         double value;
     };
     std::vector<Candidate> candidates;
@@ -449,12 +376,12 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
             }
         }
         for (const Variant& variant : orders[static_cast<std::size_t>(slot)]) {
-            Sketch trial = board;
+            GameState trial = board;
             place(trial, variant.shape, static_cast<int>(cell.x), static_cast<int>(cell.y));
             mergeAll(trial);
             candidates.push_back(
-                {variant.cycles == 0 ? PlannedMove::drop(slot, cell) : PlannedMove::rotate(slot),
-                 trial, boardValue(trial, rest, torches)});
+                {variant.cycles == 0 ? GameMove::drop(slot, cell) : GameMove::rotate(slot), trial,
+                 boardValue(trial, rest, torches)});
         }
     }
     // The most promising drops are looked at once more: how good a board the best next drop of
@@ -462,7 +389,7 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.value > b.value; });
     const std::size_t deeper = std::min<std::size_t>(candidates.size(), kLookAhead);
-    PlannedMove best = candidates.front().move;
+    GameMove best = candidates.front().move;
     double bestValue = candidates.front().value;
     for (std::size_t k = 0; k < deeper; ++k) {
         const Candidate& first = candidates[k];
@@ -486,7 +413,7 @@ PlannedMove MovePlanner::greedyMove(const GamePlayController& controller) {
                         if (!fits(first.board, variant.shape, row, column)) {
                             continue;
                         }
-                        Sketch trial = first.board;
+                        GameState trial = first.board;
                         place(trial, variant.shape, row, column);
                         mergeAll(trial);
                         followUp = std::max(followUp, boardValue(trial, last, torches));

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
-#include "app/Utils.h"
 #include "game/CSVParse.h"
-#include "game/GamePlayController.h"
+#include "game/GameState.h"
+#include "game/TextPieces.h"
 
 namespace {
 
@@ -51,12 +51,13 @@ bool reachable(int score, int days, int torchBlocks) {
 }
 
 // The underscore-separated parts of a cell field; a trailing underscore is not a part of its own
-// for Utils::split, so it is refused here.
+// for the split at underscores, so it is refused here.
 std::vector<std::string> cellParts(const std::string& field) {
     if (field.empty() || field.back() == '_') {
         return {};
     }
-    return Utils::split(field, '_');
+    std::vector<std::string> pieces;
+    return TextPieces::split(field, '_', pieces);
 }
 
 // The lines of a text that ends with a line feed, as rows of fields; nothing when it does not.
@@ -79,7 +80,7 @@ std::string SavedGame::writeBoard(const Board& board, int columns) {
         text += board.superFlags[i] ? "_1" : "_0";
         text += (i + 1) % static_cast<std::size_t>(columns) == 0 ? '\n' : ',';
     }
-    text += Utils::join(board.robots.begin(), board.robots.end(), ",");
+    text += TextPieces::join(board.robots.begin(), board.robots.end(), ",");
     text += '\n';
     return text;
 }
@@ -181,5 +182,5 @@ bool SavedGame::isRobotKey(const std::string& text) {
     if (!type || !variant) {
         return false;
     }
-    return *variant >= 1 && *variant <= GamePlayController::robotVariantCount(*type);
+    return *variant >= 1 && *variant <= GameState::robotVariantCount(*type);
 }

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <set>
 
-#include "app/AppController.h"
-#include "app/Utils.h"
-
 namespace {
 
 constexpr int kColourCount = 4;
@@ -108,14 +105,16 @@ ShapeModel ShapeSupply::colourPattern(const Pattern& pattern,
     return shape;
 }
 
-ShapeModel ShapeSupply::randomShape() {
-    int first = Utils::randInt(1, 100);
-    int second = first >= 90 ? Utils::randInt(0, 100) : 0;
+ShapeModel ShapeSupply::randomShape(RandomStream& random, const std::array<int, 5>& centerParts) {
+    int first = random.randInt(1, 100);
+    int second = first >= 90 ? random.randInt(0, 100) : 0;
     Pattern pattern = patternFor(kindForDraws(first, second));
-    int turns = static_cast<int>(Utils::rand(0.0f, 3.0f));
+    int turns = static_cast<int>(random.rand(0.0f, 3.0f));
     return colourPattern(
-        turnedClockwise(pattern, turns), [] { return Utils::randInt(1, kColourCount); },
-        [](int colour) {
-            return AppController::getInstance()->getSelectedCenterPartWithColorCode(colour);
+        turnedClockwise(pattern, turns), [&random] { return random.randInt(1, kColourCount); },
+        [&centerParts](int colour) {
+            return colour >= 1 && colour <= kColourCount
+                       ? centerParts[static_cast<std::size_t>(colour)]
+                       : 0;
         });
 }

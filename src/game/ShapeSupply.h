@@ -1,13 +1,15 @@
 #pragma once
 
+#include <array>
 #include <functional>
 #include <vector>
 
+#include "game/RandomStream.h"
 #include "game/ShapeModel.h"
 
 // Makes the random shapes of the tray. Each step is a pure function of its draws so that the
 // chances, the turning and the colouring can be checked one by one; `randomShape` strings them
-// together with draws from Utils.
+// together with draws from the rules' random stream.
 class ShapeSupply {
   public:
     enum class Kind { Single, BarOfTwo, BarOfThree, CornerOfThree };
@@ -31,5 +33,6 @@ class ShapeSupply {
     static ShapeModel colourPattern(const Pattern& pattern, const std::function<int()>& drawColour,
                                     const std::function<int(int)>& centerPartForColour);
 
-    static ShapeModel randomShape();
+    // `centerParts` holds the part chosen for each colour, by colour code.
+    static ShapeModel randomShape(RandomStream& random, const std::array<int, 5>& centerParts);
 };

@@ -31,6 +31,7 @@
 #include "engine/sdl/SdlMixerAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "game/RandomStream.h"
 #include "main/CaptureOnlyRenderer.h"
 #include "main/DesktopKeys.h"
 #include "main/FrameLoop.h"
@@ -287,6 +288,7 @@ int runDesktop(const ProgramOptions& given) {
     }
     if (options.seed) {
         Utils::seedRandom(*options.seed);
+        RandomStream::seedNewGames(*options.seed);
     }
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);

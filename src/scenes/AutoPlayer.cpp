@@ -6,11 +6,12 @@
 #include <cstdio>
 #include <sstream>
 
+#include "app/Utils.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
-#include "game/PlannedMove.h"
+#include "game/GameMove.h"
 #include "platform/desktop/DesktopAdOverlay.h"
 #include "scenes/ConfirmBuildRobotPopup.h"
 #include "scenes/GameOverLayer.h"
@@ -60,7 +61,9 @@ int quantile(std::vector<int> values, double q) {
 
 AutoPlayer::AutoPlayer(engine::Scene* scene, MovePlanner::Strategy strategy,
                        engine::InputSink* sink)
-    : scene_(scene), planner_(strategy), sink_(sink ? sink : &engine::Runtime::shared()) {}
+    : scene_(scene),
+      planner_(strategy, RandomStream(Utils::drawSeed())),
+      sink_(sink ? sink : &engine::Runtime::shared()) {}
 
 void AutoPlayer::step() {
     ++framesWithoutProgress_;
@@ -215,9 +218,9 @@ void AutoPlayer::play(GamePlayLayer* screen) {
     if (isBusy(screen) || !screen->controller()) {
         return;
     }
-    const PlannedMove move = planner_.nextMove(*screen->controller());
+    const GameMove move = planner_.nextMove(screen->controller()->state());
     switch (move.kind) {
-        case PlannedMove::Kind::Drop: {
+        case GameMove::Kind::Drop: {
             const Shape* shape = screen->trayShape(move.slot);
             // A dragged shape is drawn at full size, its own height above the finger; the finger
             // is let go where that puts the top-left position of its box on the target cell.
@@ -232,16 +235,17 @@ void AutoPlayer::play(GamePlayLayer* screen) {
                  screen->convertToWorldSpace(release));
             break;
         }
-        case PlannedMove::Kind::Merge:
-        case PlannedMove::Kind::Robot:
+        case GameMove::Kind::Tap:
+        case GameMove::Kind::AcceptRobot:
             tap(screen->convertToWorldSpace(screen->cellCentre(move.cell)));
             break;
-        case PlannedMove::Kind::Rotate: {
+        case GameMove::Kind::Rotate: {
             const Shape* shape = screen->trayShape(move.slot);
             tap(shape->parent()->convertToWorldSpace(shape->position()));
             break;
         }
-        case PlannedMove::Kind::None:
+        case GameMove::Kind::DenyRobot:
+        case GameMove::Kind::None:
             break;
     }
 }

@@ -97,7 +97,8 @@ class GamePlayLayer : public BaseLayer {
 
     // Robots.
     void performBuildingRobotActions(Point tapped, Selection& selection, ActionList& actions);
-    engine::IntervalAction* spawnRobot(int chainSize);
+    // The announcement of the robot that the move built, ending with its joining the row.
+    engine::IntervalAction* spawnRobot(const MoveOutcome& built);
     void spawnRobot(int type, int id);
     void performRobotDancing(float elapsed);
 
@@ -164,15 +165,16 @@ class GamePlayLayer : public BaseLayer {
     void rotateShapeColors(Shape* shape);
     void answerTapOnBlock();
     void answerTapOutsideChains();
-    void mergeColorChain(Point tapped, ActionList& actions);
-    void offerRobot(Point tapped);
+    void beginMove();
+    void mergeColorChain(Point tapped, const MoveOutcome& outcome, ActionList& actions);
+    void offerRobot(Point tapped, const Chain& offered);
     void acceptRobot(Point tapped);
     void denyRobot();
-    void milestone(ActionList& actions);
+    void milestone(ActionList& actions, const MoveOutcome& outcome);
     void runGameOverTest();
     int traySlotOf(Shape* shape) const;
     static bool isAtRest(const Shape* shape);
-    void updateGearSound();
+    void updateGearSound(const MoveOutcome& outcome);
     engine::Sprite* createHintRobot() const;
     engine::IntervalAction* danceFor(engine::Node* robot) const;
     void slideRobotTo(engine::Sprite* robot, Point rest);
@@ -228,5 +230,7 @@ class GamePlayLayer : public BaseLayer {
     bool processing_ = false;
     bool dragged_ = false;
     bool torchHintShown_ = false;
+    // The torch-block stock as the running move's sequence has shown it so far.
+    int shownTorchStock_ = 0;
     bool colorChainHintShown_ = false;
 };

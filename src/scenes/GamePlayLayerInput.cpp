@@ -176,86 +176,49 @@ int GamePlayLayer::traySlotOf(Shape* shape) const {
 
 void GamePlayLayer::dropSelectedShape() {
     engine::RefPtr<Shape> shape = selectedShape_;
-    const ShapeModel model = shape->getModel();
-    processing_ = true;
+    const int slot = traySlotOf(shape.get());
     const Point origin = getIndexCoordinateOfShapeOnBoard(shape.get());
+    beginMove();
+    const MoveOutcome outcome = controller_->playMove(GameMove::drop(slot, origin));
+    if (outcome.kind != MoveOutcome::Kind::Dropped) {
+        returnShapeToOriginalPos(shape.get());
+        ActionList none;
+        performAfterProcessingAction(none);
+        return;
+    }
     shape->removeFromParent();
-
-    controller_->updateBoardDataAfterShapePlaced(model, origin);
-    for (const Point& cell : controller_->getCoordinateOnBoard(model, origin)) {
-        const int entry =
-            static_cast<int>((cell.x - origin.x) * model.columns + (cell.y - origin.y));
-        const BlockModel& block = model.blocks[entry];
-        if (block.colorCode != 0) {
-            createBoardBlock(block, cell);
-        }
+    for (const auto& [cell, block] : outcome.placed) {
+        createBoardBlock(block, cell);
     }
     SoundController::getInstance()->playShapePlacedSound();
-    controller_->increaseScoreByValue(GamePlayController::kPointsPerDrop);
 
     ActionList actions;
-    const ChainSet joined = controller_->getColorChains(model, origin);
-    for (const Chain& chain : joined) {
+    for (const Chain& chain : outcome.joinedChains) {
         showChain(chain, actions);
     }
-    if (controller_->hasColorChainGreaterThanLimit(joined, GamePlayController::kLongChain)) {
+    if (outcome.longChainJoined) {
         SoundController::getInstance()->playGearRotating();
     }
     if (tutorial_) {
         tutorial_->userDidMoveNewStep();
         actions.emplace_back(call([this] { showInGameTutorial(); }));
     }
-    milestone(actions);
-    controller_->getColorChains();
-
-    const int slot = traySlotOf(shape.get());
-    if (slot >= 0) {
-        mShapePositionsAvailable[slot] = true;
-        const std::vector<ShapeModel> fresh = controller_->spawnRandomShapes(1);
-        if (!fresh.empty()) {
-            controller_->replaceReleasedShape(fresh.front(), slot);
-        }
-        trayShapes_[slot].reset();
-    }
+    milestone(actions, outcome);
+    mShapePositionsAvailable[slot] = true;
+    trayShapes_[slot].reset();
     clearBlinkActionsOnSuperBlocks();
     performAfterProcessingAction(actions);
 }
 
 ShapeModel GamePlayLayer::rotatedColors(const ShapeModel& model) {
-    if (model.rows * model.columns < 2) {
-        return model;
-    }
-    std::vector<int> path;
-    for (int row = 0; row < model.rows; ++row) {
-        for (int step = 0; step < model.columns; ++step) {
-            const int column = row % 2 == 0 ? step : model.columns - 1 - step;
-            const int entry = row * model.columns + column;
-            if (entry < static_cast<int>(model.blocks.size()) &&
-                model.blocks[entry].colorCode != 0) {
-                path.push_back(entry);
-            }
-        }
-    }
-    if (path.size() < 2) {
-        return model;
-    }
-    ShapeModel rotated = model;
-    for (std::size_t k = 0; k < path.size(); ++k) {
-        const std::size_t from = (k + path.size() - 1) % path.size();
-        rotated.blocks[path[k]] = model.blocks[path[from]];
-    }
-    return rotated;
+    return GameState::rotatedColors(model);
 }
 
 void GamePlayLayer::rotateShapeColors(Shape* shape) {
-    const ShapeModel& model = shape->getModel();
-    if (model.rows * model.columns >= 2) {
-        const ShapeModel rotated = rotatedColors(model);
-        shape->setModel(rotated);
-        const int slot = traySlotOf(shape);
-        if (slot >= 0) {
-            controller_->replaceReleasedShape(rotated, slot);
-        }
+    const int slot = traySlotOf(shape);
+    if (slot >= 0) {
+        const MoveOutcome outcome = controller_->playMove(GameMove::rotate(slot));
+        shape->setModel(outcome.shape);
     }
     SoundController::getInstance()->playShapeColorSwapSound();
 }
@@ -264,7 +227,7 @@ void GamePlayLayer::answerTapOnBlock() {
     const Point cell =
         Utils::getIndexCoordinateOfPointOnRect(tappedBlock_->position(), boardRect_, kCellPitch);
     if (controller_->checkIfPosCanBeTapped(cell)) {
-        processing_ = true;
+        beginMove();
         ActionList actions;
         performTapOnBlockAction(actions);
         performAfterProcessingAction(actions);

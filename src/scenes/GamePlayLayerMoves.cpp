@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kHundredDaysText = "100日経過！";
 constexpr const char* kLongChainText = "工具パネルゲット！";
-constexpr int kTorchBonusChainSize = 12;
 
 }  // namespace
 
@@ -43,35 +42,30 @@ void GamePlayLayer::performAfterProcessingAction(ActionList& actions) {
     dragged_ = false;
     selectedShape_.reset();
     tappedBlock_.reset();
-    controller_->storeGameProgress();
+}
+
+void GamePlayLayer::beginMove() {
+    processing_ = true;
+    shownTorchStock_ = controller_->getTouchBlockCounter();
 }
 
 void GamePlayLayer::runGameOverTest() {
     if (!controller_) {
         return;
     }
-    std::vector<ShapeModel> offered;
-    for (const auto& shape : trayShapes_) {
-        if (shape) {
-            offered.push_back(shape->getModel());
-        }
-    }
-    if (controller_->getTouchBlockCounter() > 0) {
-        offered.push_back(torchIcon_->getModel());
-    }
-    gameOver_ = controller_->doesGameOver(offered);
+    gameOver_ = controller_->isGameOver();
     if (gameOver_) {
-        AppController* record = AppController::getInstance();
-        record->gameOvered();
-        record->storeScore(controller_->getScore(), controller_->getStepCounter());
-        GamePlayController::swipeGameProgress();
+        AppController::getInstance()->finishGame(controller_->getScore(),
+                                                 controller_->getStepCounter());
         showGameOverLayer();
     }
     processing_ = false;
 }
 
+// The move has already changed the stock; the screen follows it change by change, so that the
+// hint comes and goes as it would have at each step.
 void GamePlayLayer::torchBlockCounterChange(ActionList& actions, int delta) {
-    controller_->torchBlocksCounterChange(delta);
+    shownTorchStock_ += delta;
     engine::Label* label = torchCountLabel_.get();
     actions.emplace_back(
         bound(label, engine::Sequence::create({engine::ScaleTo::create(0.2f, 1.2f),
@@ -79,7 +73,7 @@ void GamePlayLayer::torchBlockCounterChange(ActionList& actions, int delta) {
     actions.emplace_back(call([this] {
         torchCountLabel_->setText("x " + std::to_string(controller_->getTouchBlockCounter()));
     }));
-    const int stock = controller_->getTouchBlockCounter();
+    const int stock = shownTorchStock_;
     if (stock > 0 || torchHintShown_) {
         if (stock > 0) {
             hideRobotWhenTouchTorchBlock(actions);
@@ -101,8 +95,8 @@ void GamePlayLayer::showBonusTorchBlockLayer(const std::string& text) {
     banner->runAction(banner->showAndHideAction());
 }
 
-void GamePlayLayer::milestone(ActionList& actions) {
-    if (controller_->increaseStepCounter()) {
+void GamePlayLayer::milestone(ActionList& actions, const MoveOutcome& outcome) {
+    if (outcome.hundredthDay) {
         torchBlockCounterChange(actions, +1);
         showBonusTorchBlockLayer(kHundredDaysText);
     }
@@ -125,39 +119,30 @@ void GamePlayLayer::clearBlinkActionsOnSuperBlocks() {
 void GamePlayLayer::performTapOnBlockAction(ActionList& actions) {
     const Point tapped =
         Utils::getIndexCoordinateOfPointOnRect(tappedBlock_->position(), boardRect_, kCellPitch);
-    if (controller_->isSuperBlock(tapped)) {
-        offerRobot(tapped);
-    } else if (!controller_->isEmptyBlock(tapped)) {
-        mergeColorChain(tapped, actions);
+    const MoveOutcome outcome = controller_->playMove(GameMove::tap(tapped));
+    if (outcome.kind == MoveOutcome::Kind::RobotOffered) {
+        offerRobot(tapped, outcome.offeredChain);
+    } else if (outcome.kind == MoveOutcome::Kind::Merged) {
+        mergeColorChain(tapped, outcome, actions);
     }
-    updateGearSound();
+    updateGearSound(outcome);
 }
 
-void GamePlayLayer::updateGearSound() {
-    if (controller_->hasColorChainGreaterThanLimit(controller_->getColorChains(),
-                                                   GamePlayController::kLongChain)) {
+void GamePlayLayer::updateGearSound(const MoveOutcome& outcome) {
+    if (outcome.longChainWaiting) {
         SoundController::getInstance()->playGearRotating();
     } else {
         SoundController::getInstance()->stopGearRotatingSound();
     }
 }
 
-void GamePlayLayer::mergeColorChain(Point tapped, ActionList& actions) {
+void GamePlayLayer::mergeColorChain(Point tapped, const MoveOutcome& outcome, ActionList& actions) {
     clearBlinkActionsOnSuperBlocks();
-    ChainSet colorChains = controller_->getColorChains();
-    ChainSet superChains = controller_->getSuperChains();
-    const ChainSet removed =
-        controller_->updateBoardDataAfterTapOnBlockPos(tapped, colorChains, superChains);
-    if (removed.empty()) {
+    if (outcome.removedChains.empty()) {
         return;
     }
-    const Chain* merged = nullptr;
-    for (const Chain& chain : removed) {
-        if (merged == nullptr || chain.size() >= merged->size()) {
-            merged = &chain;
-        }
-    }
-    if (static_cast<int>(merged->size()) >= kTorchBonusChainSize) {
+    const Chain* merged = &*outcome.removedChains.begin();
+    if (outcome.longChainBonus) {
         torchBlockCounterChange(actions, +1);
         showBonusTorchBlockLayer(kLongChainText);
     }
@@ -199,9 +184,7 @@ void GamePlayLayer::mergeColorChain(Point tapped, ActionList& actions) {
         actions.emplace_back(bound(tappedBlock.get(), engine::ScaleTo::create(0.1f, 1.0f)));
     }
 
-    ChainSet remainingColor = colorChains;
-    for (const Chain& chain :
-         controller_->getUnavailableChainsAfterChainsRemoved(removed, remainingColor)) {
+    for (const Chain& chain : outcome.unavailableChains) {
         for (const Point& cell : chain) {
             Block* block = blockAt(cell);
             if (block != nullptr) {
@@ -210,32 +193,21 @@ void GamePlayLayer::mergeColorChain(Point tapped, ActionList& actions) {
             }
         }
     }
-    ChainSet remainingSuper = superChains;
-    controller_->getUnavailableChainsAfterChainsRemoved(removed, remainingSuper);
-    ShapeModel single{1, 1, {BlockModel{controller_->colorBlock(tapped), true, false, 0}}};
-    controller_->getSuperChains(single, tapped);
-
     if (tutorial_) {
         tutorial_->userDidMoveNewStep();
         tutorial_->newSuperBlockDidAppear();
         actions.emplace_back(call([this] { showInGameTutorial(); }));
     }
     actions.emplace_back(call([] { SoundController::getInstance()->playSuperBlockDidAppear(); }));
-    milestone(actions);
+    milestone(actions, outcome);
     torchBlockCounterChange(actions, 0);
 }
 
-void GamePlayLayer::offerRobot(Point tapped) {
-    Block* tappedBlock = blockAt(tapped);
-    if (tappedBlock == nullptr) {
+void GamePlayLayer::offerRobot(Point tapped, const Chain& offered) {
+    if (blockAt(tapped) == nullptr || !selection_.empty() || offered.empty()) {
         return;
     }
-    const ShapeModel single{1, 1, {tappedBlock->getModel()}};
-    const ChainSet chains = controller_->getSuperChains(single, tapped);
-    if (!selection_.empty() || chains.empty()) {
-        return;
-    }
-    selection_ = *chains.begin();
+    selection_ = offered;
     ActionList blinking;
     for (const Point& cell : selection_) {
         Block* block = blockAt(cell);
@@ -267,13 +239,14 @@ void GamePlayLayer::acceptRobot(Point tapped) {
     if (gameOver_ || selection_.empty()) {
         return;
     }
-    processing_ = true;
+    beginMove();
     ActionList actions;
     performBuildingRobotActions(tapped, selection_, actions);
     performAfterProcessingAction(actions);
 }
 
 void GamePlayLayer::denyRobot() {
+    controller_->playMove(GameMove::denyRobot());
     ActionList stops;
     for (const Point& cell : selection_) {
         Block* block = blockAt(cell);

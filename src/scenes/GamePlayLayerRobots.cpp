@@ -67,10 +67,11 @@ std::vector<int> GamePlayLayer::chooseConstructionSpots(int chainSize) {
 
 void GamePlayLayer::performBuildingRobotActions(Point tapped, Selection& selection,
                                                 ActionList& actions) {
-    ChainSet colorChains = controller_->getColorChains();
-    ChainSet superChains = controller_->getSuperChains();
-    controller_->updateBoardDataAfterTapOnBlockPos(tapped, colorChains, superChains);
-
+    const MoveOutcome outcome = controller_->playMove(GameMove::acceptRobot(tapped));
+    if (outcome.kind != MoveOutcome::Kind::RobotBuilt) {
+        selection.clear();
+        return;
+    }
     const int chainSize = static_cast<int>(selection.size());
     const std::vector<int> chosen = chooseConstructionSpots(chainSize);
     ActionList vanishing;
@@ -88,7 +89,6 @@ void GamePlayLayer::performBuildingRobotActions(Point tapped, Selection& selecti
             spots.push_back(block->position());
         }
     }
-    controller_->increaseScoreByChainCount(chainSize);
 
     const float removal = kDisappearDuration * static_cast<float>(vanishing.size());
     const int frames = static_cast<int>(removal / kConstructionFrameDelay) + 1;
@@ -111,18 +111,19 @@ void GamePlayLayer::performBuildingRobotActions(Point tapped, Selection& selecti
     building.emplace_back(togetherOf(sparks));
     actions.emplace_back(togetherOf(building));
     actions.emplace_back(call([] { SoundController::getInstance()->stopBuildingRobotSound(); }));
-    actions.emplace_back(spawnRobot(chainSize));
+    actions.emplace_back(spawnRobot(outcome));
     torchBlockCounterChange(actions, -1);
     selection.clear();
-    milestone(actions);
+    milestone(actions, outcome);
     if (tutorial_) {
         tutorial_->newRobotDidRelease();
         actions.emplace_back(call([this] { showInGameTutorial(); }));
     }
 }
 
-engine::IntervalAction* GamePlayLayer::spawnRobot(int chainSize) {
-    const auto [type, id] = controller_->willSpawnRobotInfo(chainSize);
+engine::IntervalAction* GamePlayLayer::spawnRobot(const MoveOutcome& built) {
+    const int type = built.robotType;
+    const int id = built.robotVariant;
     AppController* record = AppController::getInstance();
     RobotsReleaseLayer* banner =
         RobotsReleaseLayer::create(AppController::robotTypeStr(type), 1,
@@ -152,9 +153,9 @@ engine::IntervalAction* GamePlayLayer::spawnRobot(int chainSize) {
 
 void GamePlayLayer::spawnRobot(int type, int id) {
     const std::string name = robotPictureName(type, id);
+    // The move that built the robot has already stored its unlock.
     if (builtRobotNames_.insert(name).second) {
         distinctRobots_.emplace_back(type, id);
-        AppController::getInstance()->unlockRobot(type, id);
     }
     engine::Sprite* robot = engine::Sprite::createWithFrameName(name);
     if (robot == nullptr) {

@@ -14,7 +14,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/GamePlayController.h"
 #include "game/MovePlanner.h"
-#include "game/RulesMoves.h"
+#include "game/RandomStream.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ void payEveryChainTheMost(GamePlayController& controller) {
 }
 
 bool playsSoundly(GamePlayController& controller) {
-    const MovePlanner planner(MovePlanner::Strategy::Random);
-    for (int move = 0; move < kMovesPlayed && !RulesMoves::isGameOver(controller); ++move) {
-        const PlannedMove next = planner.nextMove(controller);
-        if (next.kind == PlannedMove::Kind::None) {
+    MovePlanner planner(MovePlanner::Strategy::Random, RandomStream(1));
+    for (int move = 0; move < kMovesPlayed && !controller.isGameOver(); ++move) {
+        const GameMove next = planner.nextMove(controller);
+        if (next.kind == GameMove::Kind::None) {
             break;
         }
-        RulesMoves::play(controller, next);
+        controller.playMove(next);
         if (!sound(controller)) {
             return false;
         }
@@ -91,6 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const bool ready = [] {
         engine::SettingsStore::openSharedAt("");
         Utils::seedRandom(1);
+        RandomStream::seedNewGames(1);
         return true;
     }();
     (void)ready;

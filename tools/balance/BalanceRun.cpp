@@ -1,10 +1,11 @@
 #include "BalanceRun.h"
 
+#include "app/AppController.h"
 #include "app/Utils.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/RefPtr.h"
 #include "game/GamePlayController.h"
-#include "game/RulesMoves.h"
+#include "game/RandomStream.h"
 
 std::vector<GameRecord> BalanceRun::play(int games, const Progress& progress) const {
     std::vector<GameRecord> records;
@@ -20,27 +21,29 @@ std::vector<GameRecord> BalanceRun::play(int games, const Progress& progress) co
 
 GameRecord BalanceRun::playOne(int game) const {
     Utils::seedRandom(seed_ + static_cast<std::uint32_t>(game));
+    RandomStream::seedNewGames(seed_ + static_cast<std::uint32_t>(game));
     GamePlayController::swipeGameProgress();
     engine::RefPtr<GamePlayController> controller(GamePlayController::create());
+    MovePlanner planner(strategy_, RandomStream(Utils::drawSeed()));
     GameRecord record;
     for (int count = 0; count < kMoveLimit; ++count) {
-        const PlannedMove move = planner_.nextMove(*controller);
-        if (move.kind == PlannedMove::Kind::None) {
+        const GameMove move = planner.nextMove(controller->state());
+        if (move.kind == GameMove::Kind::None) {
             break;
         }
-        const RulesMoves::Outcome outcome = RulesMoves::play(*controller, move);
-        if (move.kind == PlannedMove::Kind::Robot && outcome.robotType >= 1 &&
+        const MoveOutcome outcome = controller->playMove(move);
+        if (outcome.kind == MoveOutcome::Kind::RobotBuilt && outcome.robotType >= 1 &&
             outcome.robotType <= 4) {
             ++record.robotsByType[static_cast<std::size_t>(outcome.robotType)];
         }
-        if (move.kind != PlannedMove::Kind::Rotate) {
+        if (outcome.kind != MoveOutcome::Kind::Rotated) {
             record.torchStock.push_back(controller->getTouchBlockCounter());
         }
-        if (RulesMoves::isGameOver(*controller)) {
+        if (outcome.gameOver) {
             break;
         }
     }
-    RulesMoves::finishGame(*controller);
+    AppController::getInstance()->finishGame(controller->getScore(), controller->getStepCounter());
     record.score = controller->getScore();
     record.days = controller->getStepCounter();
     controller.reset();

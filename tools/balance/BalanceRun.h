@@ -14,7 +14,7 @@
 class BalanceRun {
   public:
     BalanceRun(MovePlanner::Strategy strategy, std::uint32_t seed)
-        : planner_(strategy), seed_(seed) {}
+        : strategy_(strategy), seed_(seed) {}
 
     // Called after every finished game with its number (from 0).
     using Progress = std::function<void(int game, const GameRecord& record)>;
@@ -26,6 +26,6 @@ class BalanceRun {
     static constexpr int kMoveLimit = 200000;
 
   private:
-    MovePlanner planner_;
+    MovePlanner::Strategy strategy_;
     std::uint32_t seed_;
 };

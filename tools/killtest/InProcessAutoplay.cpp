@@ -9,6 +9,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
+#include "game/RandomStream.h"
 #include "scenes/GamePlayLayer.h"
 
 InProcessAutoplay::InProcessAutoplay(const std::filesystem::path& dataDirectory, unsigned seed,
@@ -19,6 +20,7 @@ InProcessAutoplay::InProcessAutoplay(const std::filesystem::path& dataDirectory,
     PersistentStoreHelper::storeBool("key_first_launch", false);
     PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
     Utils::seedRandom(seed);
+    RandomStream::seedNewGames(seed);
     harness_ = std::make_unique<engine::Harness>();
     if (renderer) {
         engine::Renderer::setCurrent(renderer);
@@ -40,6 +42,7 @@ InProcessAutoplay::~InProcessAutoplay() {
     engine::Renderer::setCurrent(nullptr);
     engine::SettingsStore::resetShared();
     Utils::useSystemRandom();
+    RandomStream::useSystemSeeds();
 }
 
 void InProcessAutoplay::frame() {

@@ -22,10 +22,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/GameMove.h"
 #include "game/GamePlayController.h"
+#include "game/MoveOutcome.h"
 #include "game/MovePlanner.h"
-#include "game/PlannedMove.h"
-#include "game/RulesMoves.h"
+#include "game/RandomStream.h"
 
 namespace {
 
@@ -111,34 +112,35 @@ std::string describe(const ShapeModel& shape) {
     return std::to_string(shape.rows) + "x" + std::to_string(shape.columns) + " " + colours;
 }
 
-void printMove(const GamePlayController& controller, const RulesMoves::Outcome& outcome) {
+void printMove(const GamePlayController& controller, const MoveOutcome& outcome) {
     const int day = controller.getStepCounter();
     const Point cell = outcome.move.cell;
     switch (outcome.move.kind) {
-        case PlannedMove::Kind::Drop:
+        case GameMove::Kind::Drop:
             std::printf("day %4d  drop   slot %d %-9s at (%g, %g)   score %d\n", day,
-                        outcome.move.slot, describe(outcome.shape).c_str(), cell.x, cell.y,
+                        outcome.move.slot, describe(outcome.dropped).c_str(), cell.x, cell.y,
                         controller.getScore());
             break;
-        case PlannedMove::Kind::Merge:
+        case GameMove::Kind::Tap:
             std::printf("day %4d  merge  %d blocks at (%g, %g)%s   torch blocks %d\n", day,
-                        outcome.chainSize, cell.x, cell.y,
+                        outcome.chainSize(), cell.x, cell.y,
                         outcome.longChainBonus ? " (+1 torch block)" : "",
                         controller.getTouchBlockCounter());
             break;
-        case PlannedMove::Kind::Robot:
+        case GameMove::Kind::AcceptRobot:
             std::printf("day %4d  robot  %d_%d %s from %d super blocks   score %d\n", day,
                         outcome.robotType, outcome.robotVariant,
                         AppController::getInstance()
                             ->robotName(outcome.robotType, outcome.robotVariant)
                             .c_str(),
-                        outcome.chainSize, controller.getScore());
+                        outcome.chainSize(), controller.getScore());
             break;
-        case PlannedMove::Kind::Rotate:
+        case GameMove::Kind::Rotate:
             std::printf("day %4d  cycle  slot %d to %s\n", day, outcome.move.slot,
                         describe(outcome.shape).c_str());
             break;
-        case PlannedMove::Kind::None:
+        case GameMove::Kind::DenyRobot:
+        case GameMove::Kind::None:
             break;
     }
     if (outcome.hundredthDay) {
@@ -149,21 +151,21 @@ void printMove(const GamePlayController& controller, const RulesMoves::Outcome& 
 GameResult playGame(MovePlanner::Strategy strategy, bool verbose) {
     GamePlayController::swipeGameProgress();
     engine::RefPtr<GamePlayController> controller(GamePlayController::create());
-    const MovePlanner planner(strategy);
+    MovePlanner planner(strategy, RandomStream(Utils::drawSeed()));
     for (int count = 0; count < kMoveLimit; ++count) {
-        const PlannedMove move = planner.nextMove(*controller);
-        if (move.kind == PlannedMove::Kind::None) {
+        const GameMove move = planner.nextMove(controller->state());
+        if (move.kind == GameMove::Kind::None) {
             break;
         }
-        const RulesMoves::Outcome outcome = RulesMoves::play(*controller, move);
+        const MoveOutcome outcome = controller->playMove(move);
         if (verbose) {
             printMove(*controller, outcome);
         }
-        if (RulesMoves::isGameOver(*controller)) {
+        if (outcome.gameOver) {
             break;
         }
     }
-    RulesMoves::finishGame(*controller);
+    AppController::getInstance()->finishGame(controller->getScore(), controller->getStepCounter());
     GameResult result{controller->getScore(), controller->getStepCounter(),
                       controller->getReleasedRobots()};
     engine::AutoreleasePool::shared().drain();
@@ -262,6 +264,7 @@ int main(int argc, char** argv) {
     for (int game = 0; game < options.games; ++game) {
         if (options.seed) {
             Utils::seedRandom(*options.seed + static_cast<std::uint32_t>(game));
+            RandomStream::seedNewGames(*options.seed + static_cast<std::uint32_t>(game));
         }
         results.push_back(playGame(options.player, options.games == 1));
     }

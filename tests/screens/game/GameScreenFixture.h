@@ -19,6 +19,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Label.h"
 #include "engine/testing/Harness.h"
+#include "game/RandomStream.h"
 #include "scenes/Block.h"
 #include "scenes/GamePlayLayer.h"
 #include "scenes/Shape.h"
@@ -40,6 +41,7 @@ class GameScreenTest : public ::testing::Test {
         PersistentStoreHelper::storeBool("key_first_launch", false);
         PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
         Utils::seedRandom(20261223);
+        RandomStream::seedNewGames(20261223);
         engine::Runtime::shared().setAudio(&audio);
     }
 
@@ -52,6 +54,7 @@ class GameScreenTest : public ::testing::Test {
         engine::AutoreleasePool::shared().drain();
         engine::SettingsStore::resetShared();
         Utils::useSystemRandom();
+        RandomStream::useSystemSeeds();
         resetRecord();
     }
 

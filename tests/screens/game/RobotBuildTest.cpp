@@ -157,9 +157,9 @@ TEST_F(RobotBuildTest, SameRobotTwiceJoinsTheRowTwiceButTheListOnce) {
         tapCell(cell);
         harness.advance(0.3);
         // The same draws for both builds make the same robot.
-        Utils::setRandomSource([] { return 0x80000000u; });
+        rules().random = RandomStream::fromSource([] { return 0x80000000u; });
         press(popup()->yesButton());
-        Utils::seedRandom(5);
+        rules().random = RandomStream(5);
         harness.advance(2.5);
     }
     const auto robots = rules().getReleasedRobots();

@@ -23,6 +23,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
+#include "game/RandomStream.h"
 #include "platform/AdsController.h"
 #include "platform/HostClasses.h"
 #include "platform/NullAdService.h"
@@ -49,6 +50,7 @@ class OverlayTest : public ::testing::Test {
         PersistentStoreHelper::storeBool("key_first_launch", false);
         PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
         Utils::seedRandom(20261223);
+        RandomStream::seedNewGames(20261223);
         engine::Runtime::shared().setAudio(&audio);
         ads = std::make_shared<FakeAdService>();
         useAdService(ads);
@@ -79,6 +81,7 @@ class OverlayTest : public ::testing::Test {
         engine::AutoreleasePool::shared().drain();
         engine::SettingsStore::resetShared();
         Utils::useSystemRandom();
+        RandomStream::useSystemSeeds();
         resetRecord();
     }
 

@@ -12,6 +12,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/GamePlayController.h"
+#include "game/RandomStream.h"
 #include "unit/engine/platform/TempDirectory.h"
 
 // Every test of the rules and the player record gets its own settings store in a fresh
@@ -24,11 +25,13 @@ class GameTest : public ::testing::Test {
         engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
         resetRecord();
         Utils::seedRandom(20261223);
+        RandomStream::seedNewGames(20261223);
     }
     void TearDown() override {
         engine::AutoreleasePool::shared().drain();
         engine::SettingsStore::resetShared();
         Utils::useSystemRandom();
+        RandomStream::useSystemSeeds();
         resetRecord();
     }
 

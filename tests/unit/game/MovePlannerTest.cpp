@@ -3,16 +3,15 @@
 
 #include "app/PersistentStoreHelper.h"
 #include "game/MovePlanner.h"
-#include "game/RulesMoves.h"
 #include "unit/game/GameTestSupport.h"
 
 namespace {
 
-using Kind = PlannedMove::Kind;
+using Kind = GameMove::Kind;
 using Strategy = MovePlanner::Strategy;
 
 // A move is legal when the screen would act on it as planned.
-::testing::AssertionResult isLegal(const GamePlayController& controller, const PlannedMove& move) {
+::testing::AssertionResult isLegal(const GamePlayController& controller, const GameMove& move) {
     const std::vector<ShapeModel> tray = controller.getReleasedShapes();
     switch (move.kind) {
         case Kind::Drop:
@@ -23,14 +22,14 @@ using Strategy = MovePlanner::Strategy;
             }
             return ::testing::AssertionFailure() << "drop of slot " << move.slot << " at ("
                                                  << move.cell.x << ", " << move.cell.y << ")";
-        case Kind::Merge:
+        case Kind::Tap:
             if (controller.checkIfPosCanBeTapped(move.cell) &&
                 !controller.isSuperBlock(move.cell)) {
                 return ::testing::AssertionSuccess();
             }
             return ::testing::AssertionFailure()
                    << "merge at (" << move.cell.x << ", " << move.cell.y << ")";
-        case Kind::Robot:
+        case Kind::AcceptRobot:
             if (controller.checkIfPosCanBeTapped(move.cell) && controller.isSuperBlock(move.cell)) {
                 return ::testing::AssertionSuccess();
             }
@@ -38,11 +37,12 @@ using Strategy = MovePlanner::Strategy;
                    << "robot at (" << move.cell.x << ", " << move.cell.y << ")";
         case Kind::Rotate:
             if (move.slot >= 0 && move.slot < 3 &&
-                RulesMoves::rotatedColors(tray[static_cast<std::size_t>(move.slot)]) !=
+                GameState::rotatedColors(tray[static_cast<std::size_t>(move.slot)]) !=
                     tray[static_cast<std::size_t>(move.slot)]) {
                 return ::testing::AssertionSuccess();
             }
             return ::testing::AssertionFailure() << "colour cycle of slot " << move.slot;
+        case Kind::DenyRobot:
         case Kind::None:
             return ::testing::AssertionSuccess();
     }
@@ -73,12 +73,12 @@ TEST_F(MovePlannerTest, SmallBoardsGetTheOnlyMoveThereIsOrNone) {
          {"111412", "341234", "123412", "341234", "123412", "341234"},
          0,
          {single, bar, upright},
-         Kind::Merge},
+         Kind::Tap},
         {"only a robot: a super chain, a torch block, no room",
          {"AB3412", "CD1234", "123412", "341234", "123412", "341234"},
          1,
          {single, bar, upright},
-         Kind::Robot},
+         Kind::AcceptRobot},
         {"nothing: full board, no chain, no super block",
          kFullBoard,
          2,
@@ -116,16 +116,16 @@ TEST_F(MovePlannerTest, SmallBoardsGetTheOnlyMoveThereIsOrNone) {
             }
             controller->getColorChains();
 
-            PlannedMove move = MovePlanner(strategy).nextMove(*controller);
+            GameMove move = MovePlanner(strategy).nextMove(*controller);
             // The greedy player may cycle a shape's colours first; that never changes what fits.
             for (int cycles = 0; move.kind == Kind::Rotate && cycles < 3; ++cycles) {
                 ASSERT_TRUE(isLegal(*controller, move));
-                RulesMoves::play(*controller, move);
+                controller->playMove(move);
                 move = MovePlanner(strategy).nextMove(*controller);
             }
             EXPECT_EQ(move.kind, c.expected);
             EXPECT_TRUE(isLegal(*controller, move));
-            EXPECT_EQ(move.kind == Kind::None, RulesMoves::isGameOver(*controller));
+            EXPECT_EQ(move.kind == Kind::None, controller->isGameOver());
         }
     }
 }
@@ -138,10 +138,10 @@ TEST_F(MovePlannerTest, WholeSeededGamesOnlyEverPlayLegalMovesAndKeepTheCounters
             Utils::seedRandom(seed);
             GamePlayController::swipeGameProgress();
             engine::RefPtr<GamePlayController> controller = newController();
-            const MovePlanner planner(strategy);
+            MovePlanner planner(strategy);
             int cyclesInARow = 0;
-            for (int count = 0; count < 20000 && !RulesMoves::isGameOver(*controller); ++count) {
-                const PlannedMove move = planner.nextMove(*controller);
+            for (int count = 0; count < 20000 && !controller->isGameOver(); ++count) {
+                const GameMove move = planner.nextMove(*controller);
                 ASSERT_NE(move.kind, Kind::None) << "no move, yet the game is not over";
                 ASSERT_TRUE(isLegal(*controller, move));
                 cyclesInARow = move.kind == Kind::Rotate ? cyclesInARow + 1 : 0;
@@ -151,7 +151,7 @@ TEST_F(MovePlannerTest, WholeSeededGamesOnlyEverPlayLegalMovesAndKeepTheCounters
                 const int day = controller->getStepCounter();
                 const int torches = controller->getTouchBlockCounter();
                 const std::size_t robots = controller->getReleasedRobots().size();
-                const RulesMoves::Outcome outcome = RulesMoves::play(*controller, move);
+                const MoveOutcome outcome = controller->playMove(move);
 
                 const int days = move.kind == Kind::Rotate ? 0 : 1;
                 ASSERT_EQ(controller->getStepCounter(), day + days);
@@ -160,25 +160,25 @@ TEST_F(MovePlannerTest, WholeSeededGamesOnlyEverPlayLegalMovesAndKeepTheCounters
                 int scoreChange = 0;
                 if (move.kind == Kind::Drop) {
                     scoreChange = GamePlayController::kPointsPerDrop;
-                } else if (move.kind == Kind::Merge) {
-                    ASSERT_GE(outcome.chainSize, 3);
-                    ASSERT_EQ(outcome.longChainBonus, outcome.chainSize >= 12);
+                } else if (move.kind == Kind::Tap) {
+                    ASSERT_GE(outcome.chainSize(), 3);
+                    ASSERT_EQ(outcome.longChainBonus, outcome.chainSize() >= 12);
                     torchChange += outcome.longChainBonus ? 1 : 0;
-                } else if (move.kind == Kind::Robot) {
-                    const auto entry = controller->scoreMap.find(outcome.chainSize);
+                } else if (move.kind == Kind::AcceptRobot) {
+                    const auto entry = controller->scoreMap.find(outcome.chainSize());
                     scoreChange = entry == controller->scoreMap.end() ? 0 : entry->second;
                     torchChange -= 1;
                     ASSERT_EQ(outcome.robotType,
-                              GamePlayController::robotTypeForChainSize(outcome.chainSize));
+                              GamePlayController::robotTypeForChainSize(outcome.chainSize()));
                 }
                 ASSERT_EQ(controller->getScore(), score + scoreChange);
                 ASSERT_EQ(controller->getTouchBlockCounter(), torches + torchChange);
                 ASSERT_GE(controller->getTouchBlockCounter(), 0);
                 ASSERT_EQ(controller->getReleasedRobots().size(),
-                          robots + (move.kind == Kind::Robot ? 1 : 0));
+                          robots + (move.kind == Kind::AcceptRobot ? 1 : 0));
                 ASSERT_EQ(controller->getReleasedShapes().size(), 3u);
             }
-            ASSERT_TRUE(RulesMoves::isGameOver(*controller));
+            ASSERT_TRUE(controller->isGameOver());
             EXPECT_EQ(planner.nextMove(*controller).kind, Kind::None);
 
             // The game was saved after its last move, as the screen saves it.
@@ -188,7 +188,8 @@ TEST_F(MovePlannerTest, WholeSeededGamesOnlyEverPlayLegalMovesAndKeepTheCounters
                                   0),
                       0u)
                 << saved;
-            RulesMoves::finishGame(*controller);
+            AppController::getInstance()->finishGame(controller->getScore(),
+                                                     controller->getStepCounter());
             EXPECT_EQ(PersistentStoreHelper::getString("key_saved_board_data", ""), "");
             EXPECT_EQ(AppController::getInstance()->getRankedScores().front().score,
                       controller->getScore());
@@ -214,13 +215,13 @@ TEST_F(MovePlannerTest, ColourCyclesFollowTheSerpentinePathOfTheBox) {
         {"a single stays", makeShape(1, 1, "4"), makeShape(1, 1, "4")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(RulesMoves::rotatedColors(c.shape), c.cycled) << c.name;
+        EXPECT_EQ(GameState::rotatedColors(c.shape), c.cycled) << c.name;
     }
 
     engine::RefPtr<GamePlayController> controller = newController();
     controller->replaceReleasedShape(makeShape(1, 3, "123"), 1);
     const int day = controller->getStepCounter();
-    RulesMoves::rotateColors(*controller, 1);
+    controller->playMove(GameMove::rotate(1));
     EXPECT_EQ(controller->getReleasedShapes()[1], makeShape(1, 3, "312"));
     EXPECT_EQ(controller->getStepCounter(), day);
     EXPECT_NE(PersistentStoreHelper::getString("key_placing_shape_at_1", "").find("3_0"),
@@ -233,9 +234,9 @@ TEST_F(MovePlannerTest, GreedyMergesNextToTheSuperChainAndKeepsItWhole) {
     engine::RefPtr<GamePlayController> controller = newController();
     setBoard(*controller, {"......", "AB....", ".222..", "......", "......", "......"});
     controller->getColorChains();
-    const PlannedMove move = MovePlanner(Strategy::Greedy).nextMove(*controller);
-    ASSERT_EQ(move.kind, Kind::Merge);
-    RulesMoves::play(*controller, move);
+    const GameMove move = MovePlanner(Strategy::Greedy).nextMove(*controller);
+    ASSERT_EQ(move.kind, Kind::Tap);
+    controller->playMove(move);
     EXPECT_EQ(controller->getSuperChains().size(), 1u);
     EXPECT_EQ(controller->getSuperChains().begin()->size(), 3u);
 }

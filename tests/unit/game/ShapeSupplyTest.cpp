@@ -118,7 +118,7 @@ TEST_F(ShapeSupplyRandom, EveryShapeIsWellFormed) {
     auto controller = newController();
     std::map<std::pair<int, int>, int> boxes;
     for (std::uint32_t seed = 1; seed <= 600; ++seed) {
-        Utils::seedRandom(seed);
+        controller->random = RandomStream(seed);
         ShapeModel shape = controller->spawnRandomShapes(1).front();
         ++boxes[{shape.rows, shape.columns}];
         ASSERT_EQ(shape.blocks.size(), static_cast<std::size_t>(shape.rows * shape.columns));
@@ -157,7 +157,7 @@ TEST_F(ShapeSupplyRandom, EveryShapeIsWellFormed) {
 // draw answers 4, so the second block has to fall back to another colour.
 TEST_F(ShapeSupplyRandom, ExtremeDrawsStillMakeWellFormedShapes) {
     auto controller = newController();
-    Utils::setRandomSource([] { return 0xffffffffu; });
+    controller->random = RandomStream::fromSource([] { return 0xffffffffu; });
     ShapeModel shape = controller->spawnRandomShapes(1).front();
     EXPECT_EQ(shape.rows, 2) << "corner of three, turned twice";
     EXPECT_EQ(shape.columns, 2);
