@@ -61,7 +61,7 @@ class GameTest : public ::testing::Test {
 
 // Board pictures, one string per row from the top: '.' empty, '1'-'4' a plain block of that
 // colour, 'A'-'D' a super block of colour 1-4.
-inline void setBoard(GamePlayController& controller, const std::vector<std::string>& rows) {
+inline void setBoard(GameState& controller, const std::vector<std::string>& rows) {
     controller.boardColors.assign(36, 0);
     controller.superFlags.assign(36, false);
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -78,7 +78,7 @@ inline void setBoard(GamePlayController& controller, const std::vector<std::stri
     }
 }
 
-inline std::vector<std::string> boardPicture(const GamePlayController& controller) {
+inline std::vector<std::string> boardPicture(const GameState& controller) {
     std::vector<std::string> rows(6, std::string(6, '.'));
     for (std::size_t index = 0; index < 36; ++index) {
         int color = controller.boardColors[index];
