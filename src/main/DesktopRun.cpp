@@ -17,6 +17,7 @@
 #include "app/Utils.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/RefPtr.h"
+#include "engine/base/StartTrace.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputReplayer.h"
@@ -298,6 +299,7 @@ int runDesktop(const ProgramOptions& given) {
                      "quorvel: no display available; run with --headless to play offscreen\n");
         return 2;
     }
+    engine::StartTrace::mark("display probed");
     // Offscreen frames are drawn by SDL's software renderer: the same pixels on every machine,
     // and no graphics driver is loaded.
     if (options.headless) {
@@ -306,6 +308,7 @@ int runDesktop(const ProgramOptions& given) {
     const auto mode =
         options.headless ? engine::SdlWindow::Mode::Offscreen : engine::SdlWindow::Mode::Window;
     const engine::Size size = options.headless ? options.frameSize : windowSizeFor(options);
+    engine::StartTrace::mark("screen size read");
     auto window = engine::SdlWindow::open("Quorvel", static_cast<int>(size.width),
                                           static_cast<int>(size.height), mode);
     if (!window && !options.headless) {
@@ -315,6 +318,7 @@ int runDesktop(const ProgramOptions& given) {
     }
     if (window && !options.headless) {
         setWindowIcon(*window);
+        engine::StartTrace::mark("window icon");
     }
 
     auto& runtime = engine::Runtime::shared();
@@ -334,6 +338,7 @@ int runDesktop(const ProgramOptions& given) {
     engine::SdlMixerAudio mixer;
     runtime.setAudio(!options.headless && mixer.open() ? static_cast<engine::AudioEngine*>(&mixer)
                                                        : &silent);
+    engine::StartTrace::mark("audio device");
 
     // The ad service is advanced by the frame loop, and asks for a redraw only when it changes
     // what the overlay shows.
@@ -362,7 +367,9 @@ int runDesktop(const ProgramOptions& given) {
     int status = 1;
     {
         GameApp app;
-        if (app.launchFinished() && runtime.runningScene()) {
+        const bool launched = app.launchFinished();
+        engine::StartTrace::mark("launch finished");
+        if (launched && runtime.runningScene()) {
             runtime.runningScene()->addChild(overlay.get(), DesktopAdOverlay::kZOrder);
             status = playLaunchedGame(options, window.get(), input,
                                       [&ads](double dt) { ads->advance(static_cast<float>(dt)); });

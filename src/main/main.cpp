@@ -1,11 +1,17 @@
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "engine/base/StartTrace.h"
 #include "main/DesktopRun.h"
 #include "main/ProgramOptions.h"
 
 int main(int argc, char** argv) {
+    if (const char* trace = std::getenv("QUORVEL_START_TRACE")) {
+        engine::StartTrace::open(trace);
+        engine::StartTrace::mark("main");
+    }
     const std::string program = argc > 0 ? argv[0] : "quorvel";
     const auto parsed = ProgramOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ SettingsStore& SettingsStore::shared() {
     auto& slot = sharedSlot();
     if (!slot) {
         slot = std::make_unique<SettingsStore>(Files::shared().writableDirectory());
+        StartTrace::mark("settings store opened");
     }
     return *slot;
 }

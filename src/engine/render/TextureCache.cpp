@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
@@ -35,7 +36,10 @@ Texture* TextureCache::texture(const std::string& file) {
         }
         return nullptr;
     }
-    return addImage(file, *image);
+    StartTrace::mark("decoded " + file);
+    Texture* made = addImage(file, *image);
+    StartTrace::mark("uploaded " + file);
+    return made;
 }
 
 Texture* TextureCache::addImage(const std::string& key, const Image& image) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <vector>
 
+#include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
 
 namespace engine {
@@ -180,6 +181,7 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
         }
     }
     Mix_PlayMusic(impl_->music, loop ? -1 : 1);
+    StartTrace::mark("music " + file);
 }
 
 void SdlMixerAudio::stopMusic(bool releaseData) {

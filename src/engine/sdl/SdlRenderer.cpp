@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "engine/base/StartTrace.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 
@@ -188,7 +189,9 @@ void SdlRenderer::endFrame() {
             capture.done(frame.savePng(capture.path), capture.path);
         }
     }
+    StartTrace::mark("frame drawn");
     SDL_RenderPresent(sdl(renderer_));
+    StartTrace::finish("first present");
 }
 
 void SdlRenderer::captureNextFrame(const std::string& path,

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "engine/base/StartTrace.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -39,11 +40,13 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
             std::fprintf(stderr, "warning: video cannot start: %s\n", SDL_GetError());
             return nullptr;
         }
+        StartTrace::mark("video started");
         // One load of its own keeps the GL library from being unloaded with the last window,
         // which would throw away the driver's state (and leave its memory unaccounted for).
         if (SDL_GL_LoadLibrary(nullptr) != 0) {
             SDL_ClearError();
         }
+        StartTrace::mark("GL library loaded");
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (mode == Mode::Offscreen) {
@@ -55,12 +58,14 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         std::fprintf(stderr, "warning: no window: %s\n", SDL_GetError());
         return nullptr;
     }
+    StartTrace::mark("window created");
     SDL_Renderer* renderer = createRenderer(created);
     if (!renderer) {
         std::fprintf(stderr, "warning: no renderer: %s\n", SDL_GetError());
         SDL_DestroyWindow(created);
         return nullptr;
     }
+    StartTrace::mark("renderer and GL context");
     return std::unique_ptr<SdlWindow>(
         new SdlWindow(created, std::make_unique<SdlRenderer>(renderer), mode));
 }

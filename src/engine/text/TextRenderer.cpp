@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
@@ -139,6 +140,7 @@ struct TextRenderer::Impl {
     const std::string& fallback() {
         if (!fallbackFile) {
             fallbackFile = findFallbackFace();
+            StartTrace::mark("fallback face found");
         }
         return *fallbackFile;
     }
@@ -155,6 +157,7 @@ struct TextRenderer::Impl {
             TTF_SetFontOutline(font, outline);
         }
         fonts[key] = font;
+        StartTrace::mark("font " + path.substr(path.rfind('/') + 1) + " " + std::to_string(pixels));
         return font;
     }
 

@@ -1,0 +1,360 @@
+// The quorvel program in a real window on a private Xvfb display (Mesa's software GL), measured
+// from outside against the floor program (an SDL2 window presented once) in the same run:
+//
+// - start: from starting the process to its first presented frame, floor and game interleaved
+//   run by run, with the resident memory at that frame and the game's start trace (the median
+//   moment of each mark, written to $QUORVEL_TRACE_OUT when set);
+// - idle: the share of a core the game uses while its board waits for the player;
+// - memory: the peak resident memory of twenty autoplayed games, the pictures uploaded to
+//   Mesa's GL as in the window (the frames themselves are not drawn).
+//
+// QUORVEL_PROGRAM_BEFORE, when set, names an earlier build of the program: it is measured in the
+// same way in the same run, for before-and-after ratios. QUORVEL_PINNED=1 starts every program
+// under `taskset -c 0,1` with Mesa's rasteriser on two threads.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ChildProcess.h"
+#include "engine/platform/SettingsStore.h"
+#include "main/WindowFit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 1024;
+constexpr int kStartRuns = 15;
+
+bool pinned() {
+    const char* value = std::getenv("QUORVEL_PINNED");
+    return value && std::string(value) == "1";
+}
+
+fs::path workFolder(const std::string& name) {
+    fs::path folder = fs::temp_directory_path() / ("quorvel-window-bench-" + name);
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
+}
+
+// A display number no X server uses now.
+int freeDisplay() {
+    for (int display = 90; display < 190; ++display) {
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) &&
+            !fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
+            return display;
+        }
+    }
+    return -1;
+}
+
+// One Xvfb for the whole run, stopped when the program ends.
+const std::string& display() {
+    static std::optional<ChildProcess> server;
+    static std::string name;
+    if (!name.empty()) {
+        return name;
+    }
+    const int number = freeDisplay();
+    if (number < 0) {
+        return name;
+    }
+    const std::string candidate = ":" + std::to_string(number);
+    server = ChildProcess::start(
+        {"/usr/bin/Xvfb", candidate, "-screen", "0",
+         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
+         "tcp"});
+    const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
+    for (int wait = 0; server && wait < 100 && !fs::exists(socket); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (fs::exists(socket)) {
+        name = candidate;
+    }
+    return name;
+}
+
+std::vector<std::string> windowEnvironment(const fs::path& trace) {
+    std::vector<std::string> environment{"DISPLAY=" + display(), "SDL_VIDEODRIVER=x11",
+                                         "SDL_AUDIODRIVER=dummy",
+                                         "QUORVEL_START_TRACE=" + trace.string()};
+    if (pinned()) {
+        environment.emplace_back("LP_NUM_THREADS=2");
+    }
+    return environment;
+}
+
+std::vector<std::string> command(std::vector<std::string> arguments) {
+    if (pinned()) {
+        arguments.insert(arguments.begin(), {"/usr/bin/taskset", "-c", "0,1"});
+    }
+    return arguments;
+}
+
+// A data directory whose player is past the first launch and the tutorial, so the board shows.
+void seasonedPlayer(const fs::path& data) {
+    fs::remove_all(data);
+    engine::SettingsStore store(data.string());
+    store.setBool("key_first_launch", false);
+    store.setBool("user_did_finish_tutorial", true);
+}
+
+struct Mark {
+    double ms = 0;
+    long residentKb = 0;
+    std::string what;
+};
+
+std::vector<Mark> readTrace(const fs::path& trace, Clock::time_point begin) {
+    std::vector<Mark> marks;
+    std::ifstream in(trace);
+    std::string line;
+    const auto origin = std::chrono::nanoseconds(begin.time_since_epoch()).count();
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        long long ns = 0;
+        Mark mark;
+        if (fields >> ns >> mark.residentKb && std::getline(fields >> std::ws, mark.what)) {
+            mark.ms = static_cast<double>(ns - origin) / 1e6;
+            marks.push_back(mark);
+        }
+    }
+    return marks;
+}
+
+bool presented(const fs::path& trace) {
+    std::ifstream in(trace);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text.find(" first present\n") != std::string::npos;
+}
+
+// One start of a program to its first present: every mark it wrote, the last one the present.
+std::optional<std::vector<Mark>> startOnce(const std::vector<std::string>& arguments,
+                                           const fs::path& folder) {
+    const fs::path trace = folder / "trace.txt";
+    fs::remove(trace);
+    const auto begin = Clock::now();
+    auto child = ChildProcess::start(command(arguments), "", windowEnvironment(trace));
+    if (!child) {
+        return std::nullopt;
+    }
+    const auto limit = begin + std::chrono::seconds(20);
+    while (child->running() && !presented(trace) && Clock::now() < limit) {
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    child->kill(SIGTERM);
+    child->wait();
+    std::vector<Mark> marks = readTrace(trace, begin);
+    if (marks.empty() || marks.back().what != "first present") {
+        return std::nullopt;
+    }
+    return marks;
+}
+
+double median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The runs of one program: the median moment and resident memory of every mark, in the order
+// of the first run.
+class StartRuns {
+  public:
+    void add(const std::vector<Mark>& marks) {
+        if (order_.empty()) {
+            for (const Mark& mark : marks) {
+                order_.push_back(mark.what);
+            }
+        }
+        for (const Mark& mark : marks) {
+            ms_[mark.what].push_back(mark.ms);
+            kb_[mark.what].push_back(static_cast<double>(mark.residentKb));
+        }
+    }
+    double presentMs() const { return medianOf(ms_, "first present"); }
+    double presentMb() const { return medianOf(kb_, "first present") / 1024.0; }
+    std::string table(const std::string& title) const {
+        std::ostringstream out;
+        out << "### " << title << "\n\n| mark | ms from exec | step ms | resident MB |\n"
+            << "|---|---|---|---|\n";
+        double before = 0;
+        for (const std::string& what : order_) {
+            const double ms = medianOf(ms_, what);
+            out << "| " << what << " | " << static_cast<int>(ms + 0.5) << " | "
+                << static_cast<int>(std::max(0.0, ms - before) + 0.5) << " | "
+                << static_cast<int>(medianOf(kb_, what) / 1024.0 + 0.5) << " |\n";
+            before = ms;
+        }
+        return out.str() + "\n";
+    }
+
+  private:
+    static double medianOf(const std::map<std::string, std::vector<double>>& values,
+                           const std::string& what) {
+        const auto found = values.find(what);
+        return found == values.end() ? 0 : median(found->second);
+    }
+
+    std::vector<std::string> order_;
+    std::map<std::string, std::vector<double>> ms_;
+    std::map<std::string, std::vector<double>> kb_;
+};
+
+std::string beforeProgram() {
+    const char* path = std::getenv("QUORVEL_PROGRAM_BEFORE");
+    return path && fs::exists(path) ? path : "";
+}
+
+// The window the game opens on this screen, which the floor opens too.
+engine::Size gameWindow() {
+    return WindowFit::initialSize(
+        {750, 1334}, {static_cast<float>(kScreenWidth), static_cast<float>(kScreenHeight)});
+}
+
+void writeTraces(const std::map<std::string, StartRuns>& runs) {
+    const char* out = std::getenv("QUORVEL_TRACE_OUT");
+    if (!out) {
+        return;
+    }
+    std::ofstream file(out);
+    file << "Start traces, " << (pinned() ? "pinned to cores 0 and 1" : "on all cores")
+         << ": medians of " << kStartRuns << " runs each.\n\n";
+    for (const auto& [name, program] : runs) {
+        file << program.table(name);
+    }
+}
+
+void BM_StartToFirstPresent(benchmark::State& state) {
+    if (display().empty()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    const fs::path folder = workFolder("start");
+    const engine::Size size = gameWindow();
+    std::map<std::string, std::vector<std::string>> programs{
+        {"floor",
+         {QUORVEL_FLOOR_PROGRAM, std::to_string(static_cast<int>(size.width)),
+          std::to_string(static_cast<int>(size.height))}},
+        {"after", {QUORVEL_PROGRAM, "--data-dir", (folder / "data").string()}}};
+    if (!beforeProgram().empty()) {
+        programs["before"] = {beforeProgram(), "--data-dir", (folder / "data").string()};
+    }
+    std::map<std::string, StartRuns> runs;
+    for (auto _ : state) {
+        for (int run = 0; run < kStartRuns; ++run) {
+            for (const auto& [name, arguments] : programs) {
+                seasonedPlayer(folder / "data");
+                auto marks = startOnce(arguments, folder);
+                if (!marks) {
+                    state.SkipWithError(("no first present from " + name).c_str());
+                    return;
+                }
+                runs[name].add(*marks);
+            }
+        }
+    }
+    const double floor = runs["floor"].presentMs();
+    for (const auto& [name, program] : runs) {
+        state.counters[name + " ms"] = program.presentMs();
+        state.counters[name + " MB"] = program.presentMb();
+        if (name != "floor") {
+            state.counters[name + "/floor"] = program.presentMs() / floor;
+        }
+    }
+    writeTraces(runs);
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_StartToFirstPresent)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The share of one core the program uses in its window while the board waits, sampled over
+// twenty seconds once the splash and the tray have settled.
+double idleShare(const std::string& program, const fs::path& folder) {
+    seasonedPlayer(folder / "data");
+    auto child = ChildProcess::start(command({program, "--data-dir", (folder / "data").string()}),
+                                     "", windowEnvironment(folder / "trace.txt"));
+    if (!child) {
+        return -1;
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    const double before = child->cpuSecondsSoFar();
+    const auto begin = Clock::now();
+    std::this_thread::sleep_for(std::chrono::seconds(20));
+    const double used = child->cpuSecondsSoFar() - before;
+    const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
+    child->kill(SIGTERM);
+    child->wait();
+    return used / wall;
+}
+
+void BM_IdleBoardInWindow(benchmark::State& state) {
+    if (display().empty()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    const fs::path folder = workFolder("idle");
+    for (auto _ : state) {
+        state.counters["after % of a core"] = 100 * idleShare(QUORVEL_PROGRAM, folder);
+        if (!beforeProgram().empty()) {
+            state.counters["before % of a core"] = 100 * idleShare(beforeProgram(), folder);
+        }
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_IdleBoardInWindow)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Peak resident memory of twenty autoplayed games whose pictures go to Mesa's GL through SDL's
+// "opengl" renderer on the offscreen video driver.
+double twentyGamesPeakMb(const std::string& program, const fs::path& folder) {
+    fs::remove_all(folder / "data");
+    std::vector<std::string> environment{"SDL_RENDER_DRIVER=opengl", "SDL_AUDIODRIVER=dummy"};
+    if (pinned()) {
+        environment.emplace_back("LP_NUM_THREADS=2");
+    }
+    auto child =
+        ChildProcess::start(command({program, "--headless", "--autoplay", "--games", "20", "--seed",
+                                     "12", "--data-dir", (folder / "data").string()}),
+                            "", environment);
+    if (!child) {
+        return -1;
+    }
+    const auto exit = child->wait();
+    if (!exit.exited || exit.code != 0) {
+        return -1;
+    }
+    return static_cast<double>(exit.maxResidentKb) / 1024.0;
+}
+
+void BM_PeakMemoryTwentyGames(benchmark::State& state) {
+    const fs::path folder = workFolder("memory");
+    for (auto _ : state) {
+        state.counters["after peak MB"] = twentyGamesPeakMb(QUORVEL_PROGRAM, folder);
+        if (!beforeProgram().empty()) {
+            state.counters["before peak MB"] = twentyGamesPeakMb(beforeProgram(), folder);
+        }
+    }
+    fs::remove_all(folder);
+}
+BENCHMARK(BM_PeakMemoryTwentyGames)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
