@@ -1,5 +1,8 @@
 #include "app/GameApp.h"
 
+#include <string>
+#include <vector>
+
 #include "app/AppController.h"
 #include "app/SplashLayer.h"
 #include "app/Utils.h"
@@ -8,6 +11,12 @@
 #include "engine/text/TextRenderer.h"
 #include "platform/AdManager.h"
 #include "platform/AdsController.h"
+
+namespace {
+
+const std::vector<std::string> kSearchPaths{"data", "res", "fonts", "sounds"};
+
+}  // namespace
 
 engine::ResolutionPolicy GameApp::designPolicyFor(engine::Size framePixels, float density) {
     if (framePixels.width * density < 2.0f * kDesignSize.width) {
@@ -24,6 +33,11 @@ engine::ResolutionPolicy GameApp::designPolicyFor(engine::Size framePixels, floa
     return engine::ResolutionPolicy::KeepHeight;
 }
 
+void GameApp::prepareAhead() {
+    engine::Files::shared().setSearchPaths(kSearchPaths);
+    SplashLayer::prefetchPictures();
+}
+
 bool GameApp::launchFinished() {
     auto& runtime = engine::Runtime::shared();
     runtime.setFrameInterval(kFrameInterval);
@@ -32,7 +46,7 @@ bool GameApp::launchFinished() {
     view.setDesignResolution(kDesignSize,
                              designPolicyFor(view.frameSize(), Utils::getScreenScale()));
 
-    engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
+    engine::Files::shared().setSearchPaths(kSearchPaths);
     // Texts share page textures, so a screen's labels draw in a few batches instead of one each.
     engine::TextRenderer::shared().setPacking(true);
     runtime.runWithScene(SplashLayer::createScene());

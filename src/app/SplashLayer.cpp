@@ -35,6 +35,16 @@ SplashLayer* SplashLayer::create() {
     return layer;
 }
 
+namespace {
+
+constexpr const char* kAtlas = "splash-0001.plist";
+
+}  // namespace
+
+void SplashLayer::prefetchPictures() {
+    engine::SpriteFrameCache::shared().prefetchFramesFromFile(kAtlas);
+}
+
 bool SplashLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
@@ -43,7 +53,7 @@ bool SplashLayer::init() {
     listener->setSwallowTouches(true);
     listener->began = [](const engine::Touch&) { return true; };
     engine::Runtime::shared().eventDispatcher().addTouchListener(listener, this);
-    engine::SpriteFrameCache::shared().addFramesFromFile("splash-0001.plist");
+    engine::SpriteFrameCache::shared().addFramesFromFile(kAtlas);
     return true;
 }
 
@@ -51,6 +61,16 @@ void SplashLayer::onEnter() {
     BaseLayer::onEnter();
     constructLayout();
     SoundController::getInstance()->playMainBGM();
+    // From the second frame on (the first one posts this), the game screen's pictures decode
+    // while the splash shows, so that the hand-over does not wait for them.
+    engine::RefPtr<SplashLayer> keep(this);
+    engine::Runtime::shared().runOnMainThread([keep] {
+        engine::Runtime::shared().runOnMainThread([keep] { keep->prefetchGameScreen(); });
+    });
+}
+
+void SplashLayer::prefetchGameScreen() {
+    GamePlayLayer::prefetchAtlases();
 }
 
 void SplashLayer::constructLayout() {

@@ -19,6 +19,8 @@ class SplashLayer : public BaseLayer {
     // A new scene whose only child is a new splash layer.
     static engine::Scene* createScene();
     static SplashLayer* create();
+    // Starts decoding the splash pictures ahead of the layer (see ImageDecoder).
+    static void prefetchPictures();
 
     bool init() override;
     void onEnter() override;
@@ -27,5 +29,6 @@ class SplashLayer : public BaseLayer {
     SplashLayer() = default;
 
     void constructLayout();
+    void prefetchGameScreen();
     void handOver();
 };

@@ -57,32 +57,26 @@ void onStopSignal(int) {
     FrameLoop::requestStop();
 }
 
-// A real display: SDL's video starts with a driver that shows windows (SDL falls back to its
-// offscreen or dummy drivers when there is no display at all).
+// SDL's video, started once for the whole run: a real display is one whose driver shows windows
+// (SDL falls back to its offscreen or dummy drivers when there is none). It stays up for the
+// window, so the display connection is made once.
 bool displayAvailable() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return false;
     }
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    const bool shows = driver != "offscreen" && driver != "dummy" && driver != "evdev";
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return shows;
+    return driver != "offscreen" && driver != "dummy" && driver != "evdev";
 }
 
 // The design screen scaled down to fit the usable part of the main display, unless the frame
-// size was given.
+// size was given. Video is up (displayAvailable).
 engine::Size windowSizeFor(const ProgramOptions& options) {
-    if (options.frameSizeGiven || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    SDL_Rect usable{};
+    if (options.frameSizeGiven || SDL_GetDisplayUsableBounds(0, &usable) != 0) {
         return options.frameSize;
     }
-    SDL_Rect usable{};
-    engine::Size size = options.frameSize;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-        size = WindowFit::initialSize(size,
-                                      {static_cast<float>(usable.w), static_cast<float>(usable.h)});
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return size;
+    return WindowFit::initialSize(options.frameSize,
+                                  {static_cast<float>(usable.w), static_cast<float>(usable.h)});
 }
 
 void setWindowIcon(engine::SdlWindow& window) {
@@ -282,6 +276,7 @@ int runDesktop(const ProgramOptions& given) {
     if (!options.assetDirectory.empty()) {
         files.setAssetRoot(options.assetDirectory);
     }
+    GameApp::prepareAhead();
     InputFiles input = openInputFiles(options);
     if (!input.error.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());

@@ -79,6 +79,12 @@ GamePlayLayer* GamePlayLayer::create() {
 
 GamePlayLayer::~GamePlayLayer() = default;
 
+void GamePlayLayer::prefetchAtlases() {
+    for (const char* atlas : kAtlases) {
+        engine::SpriteFrameCache::shared().prefetchFramesFromFile(atlas);
+    }
+}
+
 bool GamePlayLayer::init() {
     if (!BaseLayer::initWithColor(kBackground)) {
         return false;

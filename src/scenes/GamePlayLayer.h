@@ -59,6 +59,8 @@ class GamePlayLayer : public BaseLayer {
     static std::vector<bool> mShapePositionsAvailable;
 
     static GamePlayLayer* create();
+    // Starts decoding the screen's atlases ahead of its creation (see ImageDecoder).
+    static void prefetchAtlases();
 
     void onEnter() override;
     void onExit() override;

@@ -89,6 +89,17 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& atlasFile) {
     return true;
 }
 
+void SpriteFrameCache::prefetchFramesFromFile(const std::string& atlasFile) {
+    if (framesByFile_.count(atlasFile)) {
+        return;
+    }
+    std::optional<std::string> text = Files::shared().readAll(atlasFile);
+    std::optional<AtlasFile> atlas = text ? AtlasFile::parse(*text, nullptr) : std::nullopt;
+    if (atlas) {
+        TextureCache::shared().prefetch(texturePathFor(atlasFile, atlas->textureFileName));
+    }
+}
+
 void SpriteFrameCache::addFrame(const std::string& name, RefPtr<SpriteFrame> frame) {
     frames_[name] = std::move(frame);
     reportedMissing_.erase(name);

@@ -24,6 +24,9 @@ class SpriteFrameCache {
     // added is not read again. A missing or malformed atlas, or a missing texture, writes one
     // warning line and adds nothing: false.
     bool addFramesFromFile(const std::string& atlasFile);
+    // Starts decoding the picture of `atlasFile` ahead of need (TextureCache::prefetch); the
+    // frames are added by a later addFramesFromFile. Nothing for a file already added.
+    void prefetchFramesFromFile(const std::string& atlasFile);
     void addFrame(const std::string& name, RefPtr<SpriteFrame> frame);
 
     // Nothing (nullptr) for an unknown name; the first miss of each name writes a warning line.

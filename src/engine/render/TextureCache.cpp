@@ -5,9 +5,22 @@
 #include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
+
+namespace {
+
+// The pixels of `path`: those decoded ahead when the file was prefetched, otherwise read now.
+std::optional<Image> decoded(const std::string& path) {
+    if (auto prefetched = ImageDecoder::shared().take(path)) {
+        return std::move(*prefetched);
+    }
+    return Image::load(path);
+}
+
+}  // namespace
 
 TextureCache& TextureCache::shared() {
     static TextureCache cache;
@@ -27,7 +40,7 @@ Texture* TextureCache::texture(const std::string& file) {
         problem = "no renderer to make it with";
     } else if (path.empty()) {
         problem = "file not found";
-    } else if (!(image = Image::load(path))) {
+    } else if (!(image = decoded(path))) {
         problem = "not a readable picture";
     }
     if (problem) {
@@ -59,6 +72,17 @@ void TextureCache::remove(const std::string& file) {
 void TextureCache::removeAll() {
     textures_.clear();
     reportedMissing_.clear();
+}
+
+void TextureCache::prefetch(const std::string& file) {
+    if (textures_.count(file)) {
+        return;
+    }
+    ImageDecoder::shared().prefetch(Files::shared().fullPath(file), [file](const std::string&) {
+        if (Renderer::current()) {
+            TextureCache::shared().texture(file);
+        }
+    });
 }
 
 }  // namespace engine

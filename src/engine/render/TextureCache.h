@@ -21,6 +21,11 @@ class TextureCache {
     // The texture of `file`, found through Files; nullptr with one warning line per name when it
     // is missing or unreadable, or when there is no current renderer.
     Texture* texture(const std::string& file);
+    // Starts decoding `file` on the decoder's worker (ImageDecoder), so that `texture(file)`
+    // finds its pixels ready; once decoded, the texture is made in the next frame (when there is
+    // a renderer by then). Nothing for a
+    // file already cached or not found.
+    void prefetch(const std::string& file);
     // Makes a texture from pixels already in memory and keeps it under `key`.
     Texture* addImage(const std::string& key, const Image& image);
 

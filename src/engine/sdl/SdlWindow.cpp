@@ -25,6 +25,20 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
     return renderer;
 }
 
+// One load of its own keeps the GL library from being unloaded with the last window, which would
+// throw away the driver's state (and leave its memory unaccounted for).
+void keepGlLibraryLoaded() {
+    static bool loaded = false;
+    if (loaded) {
+        return;
+    }
+    loaded = true;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        SDL_ClearError();
+    }
+    StartTrace::mark("GL library loaded");
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
@@ -33,21 +47,15 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    // Video stays up once started: windows may come and go, the display connection and the GL
-    // driver are set up once per process.
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            std::fprintf(stderr, "warning: video cannot start: %s\n", SDL_GetError());
-            return nullptr;
-        }
-        StartTrace::mark("video started");
-        // One load of its own keeps the GL library from being unloaded with the last window,
-        // which would throw away the driver's state (and leave its memory unaccounted for).
-        if (SDL_GL_LoadLibrary(nullptr) != 0) {
-            SDL_ClearError();
-        }
-        StartTrace::mark("GL library loaded");
+    // Video stays up once started (the program may have started it to look at the display):
+    // windows may come and go, the display connection and the GL driver are set up once per
+    // process.
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "warning: video cannot start: %s\n", SDL_GetError());
+        return nullptr;
     }
+    StartTrace::mark("video started");
+    keepGlLibraryLoaded();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (mode == Mode::Offscreen) {
         flags = SDL_WINDOW_HIDDEN;
