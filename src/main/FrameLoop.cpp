@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <thread>
 
@@ -26,8 +27,8 @@ using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-// While nothing moves, the loop sleeps in the event queue at most this long, so schedules
-// still come due close to their time.
+// While nothing moves, the loop sleeps in the event queue until the first delay or schedule
+// ends, and at most this long, so that services following the game time (the ads) still go on.
 constexpr int kIdleWaitMilliseconds = 100;
 // In the background the loop wakes this often only to see a stop signal.
 constexpr int kAwayWaitMilliseconds = 500;
@@ -161,7 +162,7 @@ void FrameLoop::pumpEvents(bool idle) {
         return;
     }
     if (idle) {
-        SDL_WaitEventTimeout(nullptr, kIdleWaitMilliseconds);
+        SDL_WaitEventTimeout(nullptr, idleWaitMilliseconds());
     }
     pump_->pump();
 }
@@ -172,6 +173,15 @@ void FrameLoop::waitInBackground() {
     SDL_WaitEventTimeout(nullptr, kAwayWaitMilliseconds);
     pump_->pump();
     lastTime_ = now();
+}
+
+// Whole milliseconds, rounded up, so that the delay has surely ended when the loop wakes.
+int FrameLoop::idleWaitMilliseconds() const {
+    const double quiet = runtime_.quietSeconds();
+    if (quiet >= kIdleWaitMilliseconds / 1000.0) {
+        return kIdleWaitMilliseconds;
+    }
+    return std::max(1, static_cast<int>(std::ceil(quiet * 1000.0)));
 }
 
 // The step's length. Waking from an idle wait for input, the waited time is not given to the

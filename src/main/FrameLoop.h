@@ -28,7 +28,7 @@ class SdlWindow;
 // clock (fixed 1/60 s steps, as fast as they go). Window runs that record, replay or autoplay
 // take fixed 1/60 s steps paced to the wall clock, so a replay meets the recorded frames. A
 // plain window steps with the real time between frames, draws only when something changed
-// and, while nothing moves, waits for events (with a timeout, so timers still run). While the
+// and, while nothing moves, waits for events until the first delay or schedule ends. While the
 // window is minimised or hidden (the app in the background) no step runs at all.
 //
 // The parts are not owned; those not wanted are nullptr.
@@ -66,6 +66,7 @@ class FrameLoop {
     void requestScreenshot();
     void pumpEvents(bool idle);
     void waitInBackground();
+    int idleWaitMilliseconds() const;
     double frameTime(bool woken);
     void afterStep();
 

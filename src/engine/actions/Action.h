@@ -25,6 +25,9 @@ class Action : public Ref {
     // True when the step may have changed the picture.
     virtual bool step(double dt) = 0;
     virtual bool isDone() const = 0;
+    // How long from now the action is sure to leave the picture as it is (what is left of a
+    // delay); 0 when its next step may change something. The frame loop sleeps that long.
+    virtual double quietSeconds() const { return 0; }
     virtual void stop() { target_ = nullptr; }
 
     Node* target() const { return target_; }

@@ -41,4 +41,8 @@ void BoundAction::stop() {
     IntervalAction::stop();
 }
 
+double BoundAction::quietSeconds() const {
+    return innerRunning_ ? inner_->quietSeconds() : 0;
+}
+
 }  // namespace engine

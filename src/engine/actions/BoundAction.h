@@ -19,6 +19,7 @@ class BoundAction : public IntervalAction {
     void update(float progress) override;
     bool apply(float progress) override;
     void stop() override;
+    double quietSeconds() const override;
 
   private:
     BoundAction(Node* boundNode, IntervalAction* action);

@@ -9,11 +9,15 @@ class Delay : public IntervalAction {
   public:
     static Delay* create(float duration);
     Delay* clone() const override;
+    void startWithTarget(Node* target) override;
     void update(float) override {}
-    bool apply(float) override { return false; }
+    bool apply(float progress) override;
+    double quietSeconds() const override { return left_; }
 
   private:
     explicit Delay(float duration);
+
+    double left_ = 0;
 };
 
 }  // namespace engine

@@ -68,4 +68,8 @@ void Repeat::stop() {
     IntervalAction::stop();
 }
 
+double Repeat::quietSeconds() const {
+    return innerStarted_ ? inner_->quietSeconds() : 0;
+}
+
 }  // namespace engine

@@ -17,6 +17,7 @@ class Repeat : public IntervalAction {
     void update(float progress) override;
     bool apply(float progress) override;
     void stop() override;
+    double quietSeconds() const override;
 
   private:
     Repeat(IntervalAction* action, unsigned times);

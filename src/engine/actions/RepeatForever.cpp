@@ -44,4 +44,8 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
+double RepeatForever::quietSeconds() const {
+    return inner_->quietSeconds();
+}
+
 }  // namespace engine

@@ -17,6 +17,7 @@ class RepeatForever : public Action {
     bool step(double dt) override;
     bool isDone() const override { return false; }
     void stop() override;
+    double quietSeconds() const override;
 
   private:
     explicit RepeatForever(IntervalAction* action);

@@ -93,4 +93,8 @@ void Sequence::stop() {
     IntervalAction::stop();
 }
 
+double Sequence::quietSeconds() const {
+    return current_ < actions_.size() && currentStarted_ ? actions_[current_]->quietSeconds() : 0;
+}
+
 }  // namespace engine

@@ -23,6 +23,7 @@ class Sequence : public IntervalAction {
     // Changed when any part it updated in this call may have changed the picture.
     bool apply(float progress) override;
     void stop() override;
+    double quietSeconds() const override;
 
   private:
     explicit Sequence(const std::vector<IntervalAction*>& actions);

@@ -1,6 +1,8 @@
 #include "engine/actions/Together.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -86,6 +88,16 @@ void Together::stop() {
         }
     }
     IntervalAction::stop();
+}
+
+double Together::quietSeconds() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (std::size_t i = 0; i < actions_.size(); ++i) {
+        if (!finished_[i]) {
+            quiet = std::min(quiet, actions_[i]->quietSeconds());
+        }
+    }
+    return std::isinf(quiet) ? 0 : quiet;
 }
 
 }  // namespace engine

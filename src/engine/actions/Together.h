@@ -21,6 +21,7 @@ class Together : public IntervalAction {
     void update(float progress) override;
     bool apply(float progress) override;
     void stop() override;
+    double quietSeconds() const override;
 
   private:
     explicit Together(const std::vector<IntervalAction*>& actions);

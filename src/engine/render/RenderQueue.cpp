@@ -32,6 +32,12 @@ Rect boundsOf(const std::vector<Vertex>& vertices) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+Rect triangleBounds(Point a, Point b, Point c) {
+    const float minX = std::min({a.x, b.x, c.x});
+    const float minY = std::min({a.y, b.y, c.y});
+    return {minX, minY, std::max({a.x, b.x, c.x}) - minX, std::max({a.y, b.y, c.y}) - minY};
+}
+
 Rect unite(const Rect& a, const Rect& b) {
     float x0 = std::min(a.minX(), b.minX());
     float y0 = std::min(a.minY(), b.minY());
@@ -172,6 +178,7 @@ RenderQueue::Batch& RenderQueue::openBatch(const Texture* texture) {
     }
     Batch& batch = batches_[openBatches_++];
     batch.texture = texture;
+    batch.textureStamp = texture ? texture->stamp() : 0;
     return batch;
 }
 
@@ -201,21 +208,89 @@ void RenderQueue::popClip() {
     }
 }
 
-void RenderQueue::flush() {
+void RenderQueue::flush(const Rect* area) {
     for (std::size_t i = 0; i < openBatches_; ++i) {
-        Batch& batch = batches_[i];
-        if (batch.indices.empty()) {
+        const Batch& batch = batches_[i];
+        if (batch.indices.empty() || (area && !batch.bounds.intersects(*area))) {
             continue;
         }
         renderer_.drawTriangles(batch.texture, batch.vertices.data(),
                                 static_cast<int>(batch.vertices.size()), batch.indices.data(),
                                 static_cast<int>(batch.indices.size()));
         ++drawCalls_;
-        batch.vertices.clear();
-        batch.indices.clear();
-        batch.pieces.clear();
     }
-    openBatches_ = 0;
+    // What was sent becomes the last frame; the buffers of the one before are reused.
+    std::swap(batches_, drawn_);
+    std::swap(openBatches_, drawnBatches_);
+    sentFrame_ = true;
+}
+
+RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
+    Damage damage;
+    const Size output = renderer_.outputSize();
+    const Rect whole(0, 0, output.width, output.height);
+    if (!sentFrame_) {
+        return {true, whole};
+    }
+    const std::size_t common = std::min(openBatches_, drawnBatches_);
+    for (std::size_t i = 0; i < common; ++i) {
+        addDifference(drawn_[i], batches_[i], damage);
+    }
+    auto addBounds = [&damage](const Batch& batch) {
+        if (!batch.indices.empty()) {
+            damage.area = damage.any ? unite(damage.area, batch.bounds) : batch.bounds;
+            damage.any = true;
+        }
+    };
+    for (std::size_t i = common; i < drawnBatches_; ++i) {
+        addBounds(drawn_[i]);
+    }
+    for (std::size_t i = common; i < openBatches_; ++i) {
+        addBounds(batches_[i]);
+    }
+    if (damage.any) {
+        // Whole pixels and one more around them: a pixel that an edge only touches changes too.
+        const Rect pixels = wholePixels(damage.area);
+        damage.area = Rect(pixels.origin.x - 1, pixels.origin.y - 1, pixels.size.width + 2,
+                           pixels.size.height + 2)
+                          .intersection(whole);
+        damage.any = damage.area.size.width > 0 && damage.area.size.height > 0;
+    }
+    return damage;
+}
+
+void RenderQueue::addDifference(const Batch& before, const Batch& now, Damage& damage) {
+    auto add = [&damage](const Rect& r) {
+        damage.area = damage.any ? unite(damage.area, r) : r;
+        damage.any = true;
+    };
+    const bool sameShape =
+        before.texture == now.texture && before.textureStamp == now.textureStamp &&
+        before.vertices.size() == now.vertices.size() && before.indices == now.indices;
+    if (!sameShape) {
+        for (const Batch* batch : {&before, &now}) {
+            if (!batch->indices.empty()) {
+                add(batch->bounds);
+            }
+        }
+        return;
+    }
+    auto same = [](const Vertex& a, const Vertex& b) {
+        return a.position == b.position && a.color == b.color && a.texCoord == b.texCoord;
+    };
+    for (std::size_t t = 0; t + 2 < now.indices.size(); t += 3) {
+        const int* corner = &now.indices[t];
+        if (same(before.vertices[corner[0]], now.vertices[corner[0]]) &&
+            same(before.vertices[corner[1]], now.vertices[corner[1]]) &&
+            same(before.vertices[corner[2]], now.vertices[corner[2]])) {
+            continue;
+        }
+        for (const Batch* batch : {&before, &now}) {
+            add(triangleBounds(batch->vertices[corner[0]].position,
+                               batch->vertices[corner[1]].position,
+                               batch->vertices[corner[2]].position));
+        }
+    }
 }
 
 }  // namespace engine

@@ -23,6 +23,10 @@ class View;
 // - Clips cut the geometry on the CPU (exactly, texture coordinates along) instead of setting a
 //   scissor, so a clip ends no batch.
 //
+// The queue keeps the batches of the last frame it sent, so that the next one can tell which
+// window pixels differ from what is on screen (`damageSinceLastFrame`): where a renderer keeps
+// its last frame, only those are drawn again.
+//
 // Corner order of a quad: bottom-left, bottom-right, top-left, top-right (as seen unrotated).
 class RenderQueue {
   public:
@@ -38,8 +42,20 @@ class RenderQueue {
     // rectangle touches.
     void pushClip(const Rect& sceneRect);
     void popClip();
-    // Sends the batches to the renderer in order; called at the end of the frame.
-    void flush();
+    // Sends the batches to the renderer in order; called at the end of the frame. With `area`
+    // (window pixels), batches that lie wholly outside it are left out: the renderer redraws
+    // only that area.
+    void flush(const Rect* area = nullptr);
+
+    // The window pixels where this frame's batches differ from those of the last frame sent:
+    // the triangles that moved or changed (where they were and where they are now), and the
+    // whole of batches whose texture, pixels or triangle count changed. Nothing when the frame
+    // is the same picture; the whole output when no frame was sent yet.
+    struct Damage {
+        bool any = false;
+        Rect area;
+    };
+    Damage damageSinceLastFrame() const;
 
     int drawCalls() const { return drawCalls_; }
     int quads() const { return quads_; }
@@ -47,6 +63,7 @@ class RenderQueue {
   private:
     struct Batch {
         const Texture* texture = nullptr;
+        unsigned long textureStamp = 0;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         // Window-pixel bounds of each piece of geometry, and of them all.
@@ -67,6 +84,7 @@ class RenderQueue {
     Batch& openBatch(const Texture* texture);
     void append(Batch& batch, const Texture* texture);
     static bool overlaps(const Batch& batch, const Rect& bounds);
+    static void addDifference(const Batch& before, const Batch& now, Damage& damage);
 
     Renderer& renderer_;
     const View& view_;
@@ -74,6 +92,10 @@ class RenderQueue {
     // buffers for later frames.
     std::vector<Batch> batches_;
     std::size_t openBatches_ = 0;
+    // The batches of the last frame sent, first `drawnBatches_` of them.
+    std::vector<Batch> drawn_;
+    std::size_t drawnBatches_ = 0;
+    bool sentFrame_ = false;
     Piece piece_;
     std::vector<Rect> clips_;
     int drawCalls_ = 0;

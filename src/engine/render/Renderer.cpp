@@ -32,4 +32,8 @@ void Renderer::setCurrent(Renderer* renderer) {
     ++currentGeneration;
 }
 
+bool Renderer::beginPartialFrame(Color, const Rect&) {
+    return false;
+}
+
 }  // namespace engine

@@ -37,6 +37,11 @@ class Renderer {
     // Output size in pixels.
     virtual Size outputSize() const = 0;
     virtual void beginFrame(Color clearColor) = 0;
+    // Starts a frame that draws again only `area` (window pixels, whole ones) over the last
+    // frame, which this renderer keeps: the area is cleared and everything drawn is clipped to
+    // it. False when the renderer keeps no last frame (the default); the caller then draws a
+    // whole frame from beginFrame.
+    virtual bool beginPartialFrame(Color clearColor, const Rect& area);
     // `vertices` in window pixels; `texture` null draws untextured (solid) triangles.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;

@@ -22,14 +22,25 @@ class Texture : public Ref {
     const std::optional<Point>& solidTexel() const { return solidTexel_; }
     void setSolidTexel(Point texCoord) { solidTexel_ = texCoord; }
 
+    // Differs between any two textures and changes whenever the pixels of this one do, so that
+    // a frame can tell whether what it drew from a texture is still what is on screen.
+    unsigned long stamp() const { return stamp_; }
+    void pixelsChanged() { stamp_ = nextStamp(); }
+
   protected:
     Texture(int width, int height, void* handle)
-        : width_(width), height_(height), handle_(handle) {}
+        : width_(width), height_(height), handle_(handle), stamp_(nextStamp()) {}
 
   private:
+    static unsigned long nextStamp() {
+        static unsigned long last = 0;
+        return ++last;
+    }
+
     int width_;
     int height_;
     void* handle_;
+    unsigned long stamp_;
     std::optional<Point> solidTexel_;
 };
 

@@ -135,6 +135,7 @@ void Runtime::setRenderer(Renderer* renderer) {
         queue_ = std::make_unique<RenderQueue>(*renderer_, view_);
     }
     changed_ = true;
+    redrawAll_ = true;
 }
 
 AudioEngine& Runtime::audio() {
@@ -154,15 +155,34 @@ void Runtime::drawFrame() {
         return;
     }
     syncTextScale();
-    renderer_->beginFrame(clearColor_);
     queue_->beginFrame();
     if (scene_) {
         scene_->visit(*queue_, Transform::identity(), Color(255, 255, 255, 255));
     }
+    if (drawOnlyChanges_ && !redrawAll_ && clearColor_ == drawnClearColor_) {
+        const RenderQueue::Damage damage = queue_->damageSinceLastFrame();
+        if (!damage.any) {
+            // The same picture as on screen: nothing is drawn or presented.
+            changed_ = false;
+            return;
+        }
+        if (renderer_->beginPartialFrame(clearColor_, damage.area)) {
+            queue_->flush(&damage.area);
+            finishFrame();
+            return;
+        }
+    }
+    renderer_->beginFrame(clearColor_);
     queue_->flush();
+    finishFrame();
+}
+
+void Runtime::finishFrame() {
     renderer_->endFrame();
     lastDrawCalls_ = queue_->drawCalls();
+    drawnClearColor_ = clearColor_;
     changed_ = false;
+    redrawAll_ = false;
 }
 
 // Text is rasterised at the view's pixels per unit, so it stays crisp on large windows.
@@ -179,6 +199,10 @@ bool Runtime::needsRedraw() const {
     }
     std::lock_guard<std::mutex> lock(tasksMutex_);
     return !tasks_.empty();
+}
+
+double Runtime::quietSeconds() const {
+    return needsRedraw() ? 0 : Ticker::shared().quietSeconds();
 }
 
 void Runtime::reset() {
@@ -206,6 +230,7 @@ void Runtime::reset() {
     time_ = 0;
     frames_ = 0;
     changed_ = true;
+    redrawAll_ = true;
     drawOnlyChanges_ = false;
     keyHandler_ = nullptr;
     quitRequested_ = false;
@@ -249,6 +274,7 @@ void Runtime::windowResized(int pixelWidth, int pixelHeight) {
         view_.setFrameSize(Size(static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)));
     }
     changed_ = true;
+    redrawAll_ = true;
 }
 
 void Runtime::quitRequested() {

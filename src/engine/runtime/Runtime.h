@@ -85,11 +85,20 @@ class Runtime : public InputSink {
     // schedules, or running actions that changed something in the last frame. Actions that only
     // wait (delays, loops between their moves) do not count.
     bool needsRedraw() const;
-    // The next step draws even when nothing changed (an uncovered window, a capture).
-    void setNeedsRedraw() { changed_ = true; }
+    // Seconds until the next step may change the picture, when nothing needs a redraw now: what
+    // is left of the first delay or schedule to end (infinity when nothing waits); 0 otherwise.
+    double quietSeconds() const;
+    // The next step draws the whole frame even when nothing changed (an uncovered window, a
+    // capture).
+    void setNeedsRedraw() {
+        changed_ = true;
+        redrawAll_ = true;
+    }
     // When on, a step draws only when input, a task, a resize, an action or a schedule's
-    // callback may have changed the picture (an idle window costs next to nothing). Off by
-    // default: every step draws.
+    // callback may have changed the picture (an idle window costs next to nothing), and then
+    // only the window pixels that differ from the frame on screen, where the renderer keeps its
+    // last frame; a frame that would look the same is not drawn at all. Off by default: every
+    // step draws a whole frame.
     void setDrawOnlyChanges(bool on) { drawOnlyChanges_ = on; }
     // Draw calls of the last drawn frame.
     int lastDrawCalls() const { return lastDrawCalls_; }
@@ -131,6 +140,7 @@ class Runtime : public InputSink {
     void dispatchTouch(const InputEvent& event);
     void runTasks();
     void syncTextScale();
+    void finishFrame();
     Touch* findTouch(int id);
 
     RefPtr<Scene> scene_;
@@ -145,6 +155,8 @@ class Runtime : public InputSink {
     double time_ = 0;
     unsigned long frames_ = 0;
     bool changed_ = true;
+    bool redrawAll_ = true;
+    Color drawnClearColor_ = Color(0, 0, 0, 255);
     bool drawOnlyChanges_ = false;
     int lastDrawCalls_ = 0;
 

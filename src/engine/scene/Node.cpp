@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <numbers>
 
 #include "engine/actions/Action.h"
@@ -510,6 +511,21 @@ bool Node::tickActions(double dt) {
     tickingActions_ = false;
     compactActions();
     return changed;
+}
+
+double Node::quietSeconds() const {
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const RefPtr<Action>& action : actions_) {
+        if (action) {
+            quiet = std::min(quiet, action->quietSeconds());
+        }
+    }
+    for (const Schedule& entry : schedules_) {
+        if (!entry.removed) {
+            quiet = std::min(quiet, std::max(0.0, entry.wait - entry.elapsed));
+        }
+    }
+    return quiet;
 }
 
 void Node::compactActions() {

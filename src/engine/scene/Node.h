@@ -191,6 +191,9 @@ class Node : public Ref {
     void updateTickerMembership();
     bool hasWork() const { return !actions_.empty() || !schedules_.empty(); }
     bool hasActions() const { return !actions_.empty(); }
+    // Seconds until a schedule of this node comes due or one of its actions may change the
+    // picture; infinity when it has neither.
+    double quietSeconds() const;
     // True when a schedule's callback ran.
     bool tickSchedules(double dt);
     // True when some action's step may have changed the picture.

@@ -1,5 +1,8 @@
 #include "engine/scene/Ticker.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "engine/scene/KeepAlive.h"
 #include "engine/scene/Node.h"
 
@@ -64,6 +67,19 @@ bool Ticker::tick(double dt) {
 
 bool Ticker::expectsChange() const {
     return newWork_ || (movedLastTick_ && hasRunningActions());
+}
+
+double Ticker::quietSeconds() const {
+    if (expectsChange()) {
+        return 0;
+    }
+    double quiet = std::numeric_limits<double>::infinity();
+    for (const Node* node : nodes_) {
+        if (node) {
+            quiet = std::min(quiet, node->quietSeconds());
+        }
+    }
+    return quiet;
 }
 
 bool Ticker::hasRunningActions() const {

@@ -31,6 +31,10 @@ class Ticker {
     // last tick changed something and actions are still running. Loops that only wait do not
     // keep this true.
     bool expectsChange() const;
+    // Seconds from the last tick until the next one may change the picture: 0 while change is
+    // expected, the time left until the first schedule or delay ends while nodes only wait,
+    // infinity when no node has work.
+    double quietSeconds() const;
     // Drops every node (a runtime reset between tests).
     void clear();
 

@@ -1,10 +1,12 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
+#include <SDL_opengl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 #include "engine/base/StartTrace.h"
 #include "engine/render/Image.h"
@@ -80,10 +82,35 @@ SDL_Renderer* sdl(void* renderer) {
     return static_cast<SDL_Renderer*>(renderer);
 }
 
+// Where the frame just presented stays in the buffer drawn next: SDL's software renderer draws
+// into the window's own surface, and Mesa's software rasterisers present by copying their back
+// buffer to the window. Other GL drivers may hand out another buffer after a present.
+bool keepsPresentedFrame(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) {
+        return false;
+    }
+    const std::string name = info.name;
+    if (name == "software") {
+        return true;
+    }
+    if (name != "opengl" || !SDL_GL_GetCurrentContext()) {
+        return false;
+    }
+    using GetString = const unsigned char* (*)(unsigned);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* rasteriser = getString ? getString(GL_RENDERER) : nullptr;
+    const std::string driver = rasteriser ? reinterpret_cast<const char*>(rasteriser) : "";
+    return driver.find("llvmpipe") != std::string::npos ||
+           driver.find("softpipe") != std::string::npos;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(void* sdlRenderer)
-    : renderer_(sdlRenderer), alive_(std::make_shared<bool>(true)) {
+    : renderer_(sdlRenderer),
+      alive_(std::make_shared<bool>(true)),
+      keepsPresentedFrame_(keepsPresentedFrame(sdl(sdlRenderer))) {
     SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
 }
 
@@ -121,8 +148,12 @@ bool SdlRenderer::updateTexture(Texture& texture, int x, int y, const Image& ima
         own->markTranslucent();
     }
     SDL_Rect area{x, y, image.width(), image.height()};
-    return SDL_UpdateTexture(static_cast<SDL_Texture*>(own->handle()), &area, image.data(),
-                             image.width() * 4) == 0;
+    if (SDL_UpdateTexture(static_cast<SDL_Texture*>(own->handle()), &area, image.data(),
+                          image.width() * 4) != 0) {
+        return false;
+    }
+    own->pixelsChanged();
+    return true;
 }
 
 Size SdlRenderer::outputSize() const {
@@ -134,9 +165,27 @@ Size SdlRenderer::outputSize() const {
 
 void SdlRenderer::beginFrame(Color clearColor) {
     drawCalls_ = 0;
+    partialArea_.reset();
     SDL_RenderSetClipRect(sdl(renderer_), nullptr);
     SDL_SetRenderDrawColor(sdl(renderer_), clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(sdl(renderer_));
+}
+
+bool SdlRenderer::beginPartialFrame(Color clearColor, const Rect& area) {
+    if (!keepsPresentedFrame_ || presentedSize_ != outputSize()) {
+        return false;
+    }
+    drawCalls_ = 0;
+    partialArea_ = area;
+    setClip(nullptr);
+    // A clear ignores the clip: the area is filled with the clear colour, replacing what is there.
+    SDL_Rect pixels{static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
+                    static_cast<int>(area.size.width), static_cast<int>(area.size.height)};
+    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl(renderer_), clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderFillRect(sdl(renderer_), &pixels);
+    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
@@ -157,10 +206,18 @@ void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, 
 }
 
 void SdlRenderer::setClip(const Rect* pixelRect) {
-    if (!pixelRect) {
+    // A partial frame draws nowhere but in its area.
+    std::optional<Rect> kept;
+    if (pixelRect) {
+        kept = partialArea_ ? pixelRect->intersection(*partialArea_) : *pixelRect;
+    } else if (partialArea_) {
+        kept = partialArea_;
+    }
+    if (!kept) {
         SDL_RenderSetClipRect(sdl(renderer_), nullptr);
         return;
     }
+    pixelRect = &*kept;
     int x0 = static_cast<int>(std::floor(pixelRect->origin.x));
     int y0 = static_cast<int>(std::floor(pixelRect->origin.y));
     int x1 = static_cast<int>(std::ceil(pixelRect->origin.x + pixelRect->size.width));
@@ -189,8 +246,10 @@ void SdlRenderer::endFrame() {
             capture.done(frame.savePng(capture.path), capture.path);
         }
     }
+    partialArea_.reset();
     StartTrace::mark("frame drawn");
     SDL_RenderPresent(sdl(renderer_));
+    presentedSize_ = outputSize();
     StartTrace::finish("first present");
 }
 

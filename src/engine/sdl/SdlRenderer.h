@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 namespace engine {
 
 // The Renderer on an SDL_Renderer: textured triangles through SDL_RenderGeometry, straight-alpha
-// blending, linear filtering. Capture reads the finished frame back before it is presented and
-// saves it as PNG. Owned by its SdlWindow; textures it made stay valid objects after it is gone
-// (they then draw nothing).
+// blending, linear filtering. Where the presented frame stays in the buffer drawn next (SDL's
+// software renderer, Mesa's software rasterisers), a frame may draw again only the area that
+// changed (beginPartialFrame); elsewhere every frame is drawn whole. Capture reads the finished
+// frame back before it is presented and saves it as PNG. Owned by its SdlWindow; textures it made
+// stay valid objects after it is gone (they then draw nothing).
 class SdlRenderer : public Renderer {
   public:
     // `sdlRenderer` is an SDL_Renderer*, owned by the caller (the window).
@@ -24,6 +27,7 @@ class SdlRenderer : public Renderer {
     bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
     Size outputSize() const override;
     void beginFrame(Color clearColor) override;
+    bool beginPartialFrame(Color clearColor, const Rect& area) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void setClip(const Rect* pixelRect) override;
@@ -48,6 +52,10 @@ class SdlRenderer : public Renderer {
 
     void* renderer_;
     std::shared_ptr<bool> alive_;
+    bool keepsPresentedFrame_;
+    // The output size of the last frame presented; none yet when empty.
+    Size presentedSize_;
+    std::optional<Rect> partialArea_;
     std::vector<PendingCapture> captures_;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;

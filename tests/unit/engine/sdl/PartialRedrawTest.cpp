@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "OffscreenWindow.h"
+#include "engine/base/Transform.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderQueue.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/View.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+
+namespace engine {
+namespace {
+
+// A scene of textured, faded, turned and solid quads, drawn whole, then changed a little and
+// drawn again only where the queue finds damage over the frame on screen: the picture must be
+// the one a whole redraw of the changed scene gives, pixel for pixel.
+class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
+  protected:
+    struct Scene {
+        Point spark{30, 70};
+        float sparkMirror = 1;
+        Color fade{255, 255, 255, 200};
+        bool flagShown = true;
+        float bannerWidth = 40;
+    };
+
+    void SetUp() override {
+        window = testing::offscreenWindow(GetParam());
+        ASSERT_TRUE(window) << "no offscreen renderer";
+        Image picture(16, 16, Color(255, 255, 255));
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                picture.setPixel(x, y, Color(x * 16, y * 16, 128, x < 4 ? 120 : 255));
+            }
+        }
+        texture = window->renderer().createTexture(picture);
+        frame = SpriteFrame::create(texture);
+        queue = std::make_unique<RenderQueue>(window->renderer(), view);
+    }
+
+    void square(Point centre, float degrees, float scaleX, float scale, Color color) {
+        const float radians = degrees * 3.14159265f / 180.0f;
+        const float k = scale * 20.0f / 16.0f;
+        Transform t{k * scaleX * std::cos(radians),
+                    k * scaleX * std::sin(radians),
+                    -k * std::sin(radians),
+                    k * std::cos(radians),
+                    0,
+                    0};
+        const Point middle = t.apply(Point(8, 8));
+        t.tx = centre.x - middle.x;
+        t.ty = centre.y - middle.y;
+        Vertex v[4];
+        frame->corners(t, color, v);
+        queue->addQuad(texture.get(), v);
+    }
+
+    void solid(const Rect& r, Color color) {
+        Vertex v[4] = {{{r.minX(), r.minY()}, color, {}},
+                       {{r.maxX(), r.minY()}, color, {}},
+                       {{r.minX(), r.maxY()}, color, {}},
+                       {{r.maxX(), r.maxY()}, color, {}}};
+        queue->addQuad(nullptr, v);
+    }
+
+    void add(const Scene& scene) {
+        queue->beginFrame();
+        solid(Rect(0, 0, scene.bannerWidth, 12), Color(40, 180, 190));
+        square({50, 50}, 0, 1, 3, Color(255, 255, 255));
+        square(scene.spark, 15, scene.sparkMirror, 0.7f, Color(255, 255, 255));
+        square({75, 25}, 30, 1, 1, scene.fade);
+        if (scene.flagShown) {
+            solid(Rect(80, 80, 7.3f, 9.1f), Color(200, 30, 30, 180));
+        }
+    }
+
+    Image whole(const Scene& scene) {
+        add(scene);
+        window->renderer().beginFrame(kClear);
+        queue->flush();
+        Image pixels = window->renderer().readPixels();
+        window->renderer().endFrame();
+        return pixels;
+    }
+
+    void expectSamePixels(const Image& partial, const Image& full, const char* what) {
+        ASSERT_EQ(partial.width(), full.width());
+        ASSERT_EQ(partial.height(), full.height());
+        int differing = 0;
+        for (int y = 0; y < full.height(); ++y) {
+            for (int x = 0; x < full.width(); ++x) {
+                differing += partial.pixel(x, y) == full.pixel(x, y) ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(differing, 0) << what;
+    }
+
+    static constexpr Color kClear{10, 20, 30, 255};
+    SdlWindow* window = nullptr;
+    View view{Size(200, 200), Size(100, 100), ResolutionPolicy::Stretch};
+    std::unique_ptr<RenderQueue> queue;
+    RefPtr<Texture> texture;
+    RefPtr<SpriteFrame> frame;
+};
+
+TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
+    struct Change {
+        const char* what;
+        void (*apply)(Scene&);
+    };
+    const Change changes[] = {
+        {"a small picture mirrored", [](Scene& s) { s.sparkMirror = -1; }},
+        {"a small picture moved by a fraction",
+         [](Scene& s) {
+             s.spark = {33.3f, 68.6f};
+         }},
+        {"a fade", [](Scene& s) { s.fade.a = 90; }},
+        {"a solid hidden", [](Scene& s) { s.flagShown = false; }},
+        {"a solid grown", [](Scene& s) { s.bannerWidth = 57.5f; }},
+    };
+    for (const Change& change : changes) {
+        const Scene before;
+        whole(before);
+        Scene after;
+        change.apply(after);
+        add(after);
+        const RenderQueue::Damage damage = queue->damageSinceLastFrame();
+        ASSERT_TRUE(damage.any) << change.what;
+        EXPECT_LT(damage.area.size.width * damage.area.size.height, 200.0f * 200.0f / 4)
+            << change.what << ": only a small part is damaged";
+        ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, damage.area))
+            << window->rendererName() << " keeps the presented frame";
+        queue->flush(&damage.area);
+        const Image partial = window->renderer().readPixels();
+        window->renderer().endFrame();
+        expectSamePixels(partial, whole(after), change.what);
+    }
+}
+
+TEST_P(PartialRedrawTest, TheSamePictureIsNoDamageAndAChangedTextureIsAll) {
+    const Scene scene;
+    whole(scene);
+    add(scene);
+    EXPECT_FALSE(queue->damageSinceLastFrame().any);
+
+    whole(scene);
+    add(scene);
+    texture->pixelsChanged();
+    const RenderQueue::Damage damage = queue->damageSinceLastFrame();
+    ASSERT_TRUE(damage.any);
+    EXPECT_GE(damage.area.size.width, 150.0f) << "every quad of the texture is damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest,
+                         ::testing::Values(testing::Drawing::Accelerated,
+                                           testing::Drawing::Software),
+                         [](const auto& info) {
+                             return info.param == testing::Drawing::Accelerated ? "Accelerated"
+                                                                                : "Software";
+                         });
+
+}  // namespace
+}  // namespace engine
