@@ -1,5 +1,6 @@
 #include "engine/render/ImageDecoder.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
 
 #include <utility>
@@ -86,6 +87,9 @@ void ImageDecoder::work() {
             std::unique_lock<std::mutex> lock(mutex_);
             changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
             if (stopping_) {
+                // SDL keeps an error text per thread it has seen; this one ends here.
+                lock.unlock();
+                SDL_TLSCleanup();
                 return;
             }
             job = std::move(queue_.front());

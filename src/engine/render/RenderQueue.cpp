@@ -32,6 +32,10 @@ Rect boundsOf(const std::vector<Vertex>& vertices) {
     return {minX, minY, maxX - minX, maxY - minY};
 }
 
+unsigned long stampOf(const Texture* texture) {
+    return texture ? texture->stamp() : 0;
+}
+
 Rect triangleBounds(Point a, Point b, Point c) {
     const float minX = std::min({a.x, b.x, c.x});
     const float minY = std::min({a.y, b.y, c.y});
@@ -178,7 +182,6 @@ RenderQueue::Batch& RenderQueue::openBatch(const Texture* texture) {
     }
     Batch& batch = batches_[openBatches_++];
     batch.texture = texture;
-    batch.textureStamp = texture ? texture->stamp() : 0;
     return batch;
 }
 
@@ -210,7 +213,9 @@ void RenderQueue::popClip() {
 
 void RenderQueue::flush(const Rect* area) {
     for (std::size_t i = 0; i < openBatches_; ++i) {
-        const Batch& batch = batches_[i];
+        Batch& batch = batches_[i];
+        // The pixels drawn are those the texture has now; a later change of them is damage.
+        batch.textureStamp = stampOf(batch.texture);
         if (batch.indices.empty() || (area && !batch.bounds.intersects(*area))) {
             continue;
         }
@@ -265,7 +270,7 @@ void RenderQueue::addDifference(const Batch& before, const Batch& now, Damage& d
         damage.any = true;
     };
     const bool sameShape =
-        before.texture == now.texture && before.textureStamp == now.textureStamp &&
+        before.texture == now.texture && before.textureStamp == stampOf(now.texture) &&
         before.vertices.size() == now.vertices.size() && before.indices == now.indices;
     if (!sameShape) {
         for (const Batch* batch : {&before, &now}) {

@@ -63,6 +63,7 @@ class RenderQueue {
   private:
     struct Batch {
         const Texture* texture = nullptr;
+        // The texture's stamp when the batch was sent.
         unsigned long textureStamp = 0;
         std::vector<Vertex> vertices;
         std::vector<int> indices;

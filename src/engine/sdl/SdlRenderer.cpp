@@ -82,18 +82,16 @@ SDL_Renderer* sdl(void* renderer) {
     return static_cast<SDL_Renderer*>(renderer);
 }
 
-// Where the frame just presented stays in the buffer drawn next: SDL's software renderer draws
-// into the window's own surface, and Mesa's software rasterisers present by copying their back
-// buffer to the window. Other GL drivers may hand out another buffer after a present.
+// Where the frame just presented stays in the buffer drawn next and a clip changes no pixel
+// inside it: Mesa's software rasterisers, which present by copying their back buffer to the
+// window. Other GL drivers may hand out another buffer after a present, and SDL's software
+// renderer rasterises a triangle differently under a clip.
 bool keepsPresentedFrame(SDL_Renderer* renderer) {
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) {
         return false;
     }
     const std::string name = info.name;
-    if (name == "software") {
-        return true;
-    }
     if (name != "opengl" || !SDL_GL_GetCurrentContext()) {
         return false;
     }

@@ -12,8 +12,8 @@
 namespace engine {
 
 // The Renderer on an SDL_Renderer: textured triangles through SDL_RenderGeometry, straight-alpha
-// blending, linear filtering. Where the presented frame stays in the buffer drawn next (SDL's
-// software renderer, Mesa's software rasterisers), a frame may draw again only the area that
+// blending, linear filtering. Where the presented frame stays in the buffer drawn next (Mesa's
+// software rasterisers), a frame may draw again only the area that
 // changed (beginPartialFrame); elsewhere every frame is drawn whole. Capture reads the finished
 // frame back before it is presented and saves it as PNG. Owned by its SdlWindow; textures it made
 // stay valid objects after it is gone (they then draw nothing).

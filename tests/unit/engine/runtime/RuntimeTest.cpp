@@ -12,6 +12,7 @@
 #include "engine/audio/RecordingAudio.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/FilledRect.h"
 #include "engine/testing/Harness.h"
 
 namespace engine {
@@ -80,7 +81,8 @@ TEST(RuntimeTest, LoopsThatOnlyWaitNeedNoRedrawBetweenTheirChanges) {
     Harness harness;
     Runtime::shared().setDrawOnlyChanges(true);
     harness.step();
-    Node* bolt = Node::create();
+    // Something that shows: a frame whose picture would not change is not drawn at all.
+    Node* bolt = FilledRect::create(Point(0, 0), Point(10, 20), Color(255, 0, 0));
     harness.scene()->addChild(bolt);
     auto mirror = [bolt] {
         return CallFunction::create([bolt] { bolt->setScaleX(-bolt->scaleX()); });
@@ -119,7 +121,7 @@ TEST(RuntimeTest, AMoveThenADelayDrawsOnlyWhileMoving) {
     Harness harness;
     Runtime::shared().setDrawOnlyChanges(true);
     harness.step();
-    Node* node = Node::create();
+    Node* node = FilledRect::create(Point(0, 0), Point(10, 20), Color(255, 0, 0));
     harness.scene()->addChild(node);
     node->runAction(Sequence::create({MoveBy::create(0.1f, Point(6, 0)), Delay::create(1)}));
     const int drawnBefore = harness.nullRenderer().framesDrawn();

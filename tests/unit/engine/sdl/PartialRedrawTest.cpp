@@ -17,7 +17,8 @@ namespace {
 
 // A scene of textured, faded, turned and solid quads, drawn whole, then changed a little and
 // drawn again only where the queue finds damage over the frame on screen: the picture must be
-// the one a whole redraw of the changed scene gives, pixel for pixel.
+// the one a whole redraw of the changed scene gives, pixel for pixel. SDL's software renderer
+// rasterises a triangle differently under a clip, so it draws every frame whole.
 class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
   protected:
     struct Scene {
@@ -108,19 +109,27 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
 };
 
 TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
+    if (GetParam() == testing::Drawing::Software) {
+        whole(Scene());
+        EXPECT_FALSE(window->renderer().beginPartialFrame(kClear, Rect(0, 0, 10, 10)));
+        return;
+    }
     struct Change {
         const char* what;
         void (*apply)(Scene&);
+        // Quads that come or go shift the batches after them, which are then damaged whole.
+        bool small;
     };
     const Change changes[] = {
-        {"a small picture mirrored", [](Scene& s) { s.sparkMirror = -1; }},
+        {"a small picture mirrored", [](Scene& s) { s.sparkMirror = -1; }, true},
         {"a small picture moved by a fraction",
          [](Scene& s) {
              s.spark = {33.3f, 68.6f};
-         }},
-        {"a fade", [](Scene& s) { s.fade.a = 90; }},
-        {"a solid hidden", [](Scene& s) { s.flagShown = false; }},
-        {"a solid grown", [](Scene& s) { s.bannerWidth = 57.5f; }},
+         },
+         true},
+        {"a fade", [](Scene& s) { s.fade.a = 90; }, true},
+        {"a solid hidden", [](Scene& s) { s.flagShown = false; }, false},
+        {"a solid grown", [](Scene& s) { s.bannerWidth = 57.5f; }, true},
     };
     for (const Change& change : changes) {
         const Scene before;
@@ -130,8 +139,10 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
         add(after);
         const RenderQueue::Damage damage = queue->damageSinceLastFrame();
         ASSERT_TRUE(damage.any) << change.what;
-        EXPECT_LT(damage.area.size.width * damage.area.size.height, 200.0f * 200.0f / 4)
-            << change.what << ": only a small part is damaged";
+        if (change.small) {
+            EXPECT_LT(damage.area.size.width * damage.area.size.height, 200.0f * 200.0f / 4)
+                << change.what << ": only a small part is damaged";
+        }
         ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, damage.area))
             << window->rendererName() << " keeps the presented frame";
         queue->flush(&damage.area);
@@ -152,7 +163,8 @@ TEST_P(PartialRedrawTest, TheSamePictureIsNoDamageAndAChangedTextureIsAll) {
     texture->pixelsChanged();
     const RenderQueue::Damage damage = queue->damageSinceLastFrame();
     ASSERT_TRUE(damage.any);
-    EXPECT_GE(damage.area.size.width, 150.0f) << "every quad of the texture is damaged";
+    EXPECT_TRUE(damage.area.intersection(Rect(40, 40, 120, 120)) == Rect(40, 40, 120, 120))
+        << "every quad of the texture is damaged, the large one in the middle too";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest,
