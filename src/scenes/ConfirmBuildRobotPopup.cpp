@@ -15,6 +15,8 @@ namespace {
 
 constexpr float kPanelHeight = 360.0f;
 constexpr float kDecorationInset = 15.0f;
+// Larger than the smallest texts of the screen, so the question reads at once over the board.
+constexpr float kQuestionTextSize = 32.0f;
 
 }  // namespace
 
@@ -59,7 +61,7 @@ void ConfirmBuildRobotPopup::constructUI() {
     addChild(panel);
 
     engine::Label* question =
-        engine::Label::create("ロボットを作りますか？", "Makinas-Scrap-5.otf", 24);
+        engine::Label::create("ロボットを作りますか？", "Makinas-Scrap-5.otf", kQuestionTextSize);
     question->setTextColor(engine::Color(131, 131, 131, 255));
     question->setHorizontalAlignment(engine::TextAlign::Left);
     question->setVerticalAlignment(engine::VerticalAlign::Top);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -51,6 +52,9 @@ class GamePlayLayer : public BaseLayer {
     static constexpr float kRestTolerance = 0.01f;
     static constexpr int kOverlayZOrder = 999;
     static constexpr int kDraggedShapeZOrder = 69;
+    static constexpr int kGhostZOrder = 3;
+    static constexpr std::uint8_t kGhostOpacity = 110;
+    static constexpr float kSettleSeconds = 0.14f;
     static constexpr int kRobotSlideTag = 4101;
     static constexpr int kRobotDanceTag = 4102;
 
@@ -120,10 +124,18 @@ class GamePlayLayer : public BaseLayer {
     Shape* trayShape(int slot) const;
     Shape* torchBlockIcon() const { return torchIcon_.get(); }
     Shape* selectedShape() const { return selectedShape_.get(); }
+    // The ghost of the dragged shape on the board: translucent blocks on the cells it would
+    // cover where it can be placed, red marks on the covered board cells where it cannot;
+    // empty when nothing is dragged over the board.
+    engine::Node* ghost() const { return ghost_.get(); }
+    bool ghostShowsPlaceable() const { return ghostPlaceable_; }
     engine::Label* scoreLabel() const { return scoreLabel_.get(); }
     engine::Label* dayLabel() const { return dayLabel_.get(); }
     engine::Label* torchBlockCountLabel() const { return torchCountLabel_.get(); }
     engine::Label* tutorialLabel() const { return tutorialLabel_.get(); }
+    engine::Label* colorChainHintLabel() const { return chainHintLabel_.get(); }
+    engine::Label* torchHintLabel() const { return torchHintLabel_.get(); }
+    engine::Node* scoreBanner() const { return scoreBanner_.get(); }
     engine::Node* menuButton() const { return menuButton_.get(); }
     engine::Node* shareButton() const { return shareButton_.get(); }
     const std::vector<engine::RefPtr<engine::Sprite>>& robotRow() const { return robots_; }
@@ -164,6 +176,10 @@ class GamePlayLayer : public BaseLayer {
     Block* createBoardBlock(const BlockModel& model, Point cell);
     void showChain(const Chain& chain, ActionList& actions);
     void dropSelectedShape();
+    void showGhost();
+    void clearGhost();
+    std::vector<Point> coveredBoardCells(Point origin) const;
+    engine::IntervalAction* settle(const std::vector<Block*>& placed) const;
     void rotateShapeColors(Shape* shape);
     void answerTapOnBlock();
     void answerTapOutsideChains();
@@ -202,6 +218,9 @@ class GamePlayLayer : public BaseLayer {
     engine::RefPtr<Block> tappedBlock_;
     Point touchStart_;
     Point grabOffset_;
+    engine::RefPtr<engine::Node> ghost_;
+    Point ghostOrigin_;
+    bool ghostPlaceable_ = false;
 
     std::vector<engine::RefPtr<engine::Sprite>> robots_;
     // Where each robot of the row stands once its slide is over.

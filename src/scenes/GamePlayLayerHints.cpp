@@ -33,6 +33,10 @@ constexpr const char* kHintRobotPicture = "robot_1_1.png";
 constexpr const char* kTextFont = "Makinas-Scrap-5.otf";
 constexpr const char* kTorchHintText = "同じ色のパネルを\n12枚つなげてください";
 constexpr const char* kChainHintText = "同じ色のパネルを３以上つなげると特殊パネルになります。";
+// The hints are read at a glance during play: at least 20 units high on the design screen. The
+// colour-chain hint stays on one line on the narrowest phone (about 616 units wide).
+constexpr float kTorchHintTextSize = 24.0f;
+constexpr float kChainHintTextSize = 22.0f;
 constexpr int kHintZOrder = 4;
 constexpr float kHintTilt = 45.0f;
 constexpr float kHintTurn = 0.2f;
@@ -69,7 +73,7 @@ void GamePlayLayer::showRobotWhenTouchTorchBlock(ActionList& actions) {
     }
     torchHintShown_ = true;
     if (!torchHintLabel_) {
-        torchHintLabel_ = engine::Label::create(kTorchHintText, kTextFont, 14);
+        torchHintLabel_ = engine::Label::create(kTorchHintText, kTextFont, kTorchHintTextSize);
         torchHintLabel_->setTextColor(engine::Color(0, 0, 0, 255));
         torchHintLabel_->setAnchorPoint({0, 0});
         const float scaledWidth = torchHintRobot_->contentSize().width * torchHintRobot_->scale();
@@ -117,7 +121,7 @@ void GamePlayLayer::showRobotWhenTouchColorChain(ActionList& actions) {
     }
     chainHintRobot_->setVisible(false);
     if (!chainHintLabel_) {
-        chainHintLabel_ = engine::Label::create(kChainHintText, kTextFont, 14);
+        chainHintLabel_ = engine::Label::create(kChainHintText, kTextFont, kChainHintTextSize);
         chainHintLabel_->setTextColor(engine::Color(131, 131, 131, 255));
         chainHintLabel_->setAnchorPoint({0, 0});
         chainHintLabel_->setPosition(8, boardTop_ + 16);

@@ -9,11 +9,19 @@
 #include "engine/actions/CallFunction.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/MoveTo.h"
+#include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/input/Touch.h"
 #include "scenes/Block.h"
 #include "scenes/GamePlayLayer.h"
 #include "scenes/Shape.h"
+
+namespace {
+
+// Where the dragged shape cannot be placed, the cells it would cover show red.
+const engine::Color kBlockedMark(226, 74, 74, 150);
+
+}  // namespace
 
 bool GamePlayLayer::onTouchBegan(const engine::Touch& touch) {
     if (gameOver_ || processing_ || !controller_) {
@@ -59,9 +67,95 @@ void GamePlayLayer::onTouchMoved(const engine::Touch& touch) {
     tappedBlock_.reset();
     const Point raised = touch.location() + grabOffset_ + Point(0, shape->contentSize().height);
     shape->setPosition(raised);
+    showGhost();
+}
+
+// The board cells that the selected shape's blocks would cover with its box starting at
+// `origin`; positions off the board are left out.
+std::vector<Point> GamePlayLayer::coveredBoardCells(Point origin) const {
+    const ShapeModel& model = selectedShape_->getModel();
+    const Point size = controller_->getBoardSize();
+    std::vector<Point> cells;
+    for (int row = 0; row < model.rows; ++row) {
+        for (int column = 0; column < model.columns; ++column) {
+            const int entry = row * model.columns + column;
+            const Point cell(origin.x + static_cast<float>(row),
+                             origin.y + static_cast<float>(column));
+            if (entry >= static_cast<int>(model.blocks.size()) ||
+                model.blocks[entry].colorCode == 0 || cell.x < 0 || cell.y < 0 ||
+                cell.x >= size.x || cell.y >= size.y) {
+                continue;
+            }
+            cells.push_back(cell);
+        }
+    }
+    return cells;
+}
+
+// Rebuilt only when the cell under the shape's top-left box position or the verdict changes,
+// so a drag within one cell costs nothing.
+void GamePlayLayer::showGhost() {
+    const engine::Rect box = selectedShape_->boundingBox();
+    if (!boardRect_.containsPoint(Point(box.midX(), box.midY()))) {
+        clearGhost();
+        return;
+    }
+    const Point origin = getIndexCoordinateOfShapeOnBoard(selectedShape_.get());
+    const bool placeable = checkIfSelectingShapeCanPutInBoard();
+    if (ghost_ && origin == ghostOrigin_ && placeable == ghostPlaceable_) {
+        return;
+    }
+    clearGhost();
+    const std::vector<Point> cells = coveredBoardCells(origin);
+    if (cells.empty()) {
+        return;
+    }
+    ghost_ = engine::Node::create();
+    ghostOrigin_ = origin;
+    ghostPlaceable_ = placeable;
+    const ShapeModel& model = selectedShape_->getModel();
+    for (const Point& cell : cells) {
+        engine::Node* mark = nullptr;
+        if (placeable) {
+            const int entry =
+                static_cast<int>((cell.x - origin.x) * model.columns + (cell.y - origin.y));
+            mark = Block::createWithBlockModel(model.blocks[entry], kCellSize);
+            mark->setOpacity(kGhostOpacity);
+        } else {
+            mark = Utils::createBatchedLayerColor(kBlockedMark, kCellSize, kCellSize);
+        }
+        if (mark == nullptr) {
+            continue;
+        }
+        mark->setAnchorPoint({0.5f, 0.5f});
+        mark->setPosition(cellCentre(cell));
+        ghost_->addChild(mark);
+    }
+    addChild(ghost_.get(), kGhostZOrder);
+}
+
+void GamePlayLayer::clearGhost() {
+    if (ghost_) {
+        ghost_->removeFromParent();
+        ghost_.reset();
+    }
+    ghostPlaceable_ = false;
+}
+
+// The placed blocks swell a little and come back, so the drop lands before the chains answer.
+engine::IntervalAction* GamePlayLayer::settle(const std::vector<Block*>& placed) const {
+    ActionList bounces;
+    for (Block* block : placed) {
+        bounces.emplace_back(bound(
+            block,
+            engine::Sequence::create({engine::ScaleTo::create(kSettleSeconds * 0.4f, 1.08f),
+                                      engine::ScaleTo::create(kSettleSeconds * 0.6f, 1.0f)})));
+    }
+    return togetherOf(bounces);
 }
 
 void GamePlayLayer::onTouchEnded(const engine::Touch&) {
+    clearGhost();
     engine::RefPtr<Shape> shape = selectedShape_;
     if (shape) {
         ActionList none;
@@ -89,6 +183,7 @@ void GamePlayLayer::onTouchEnded(const engine::Touch&) {
 }
 
 void GamePlayLayer::onTouchCancelled(const engine::Touch&) {
+    clearGhost();
     if (selectedShape_ && selectedShape_.get() != torchIcon_.get()) {
         returnShapeToOriginalPos(selectedShape_.get());
     }
@@ -187,12 +282,18 @@ void GamePlayLayer::dropSelectedShape() {
         return;
     }
     shape->removeFromParent();
+    std::vector<Block*> placed;
     for (const auto& [cell, block] : outcome.placed) {
-        createBoardBlock(block, cell);
+        if (Block* view = createBoardBlock(block, cell)) {
+            placed.push_back(view);
+        }
     }
     SoundController::getInstance()->playShapePlacedSound();
 
     ActionList actions;
+    if (!placed.empty()) {
+        actions.emplace_back(settle(placed));
+    }
     for (const Chain& chain : outcome.joinedChains) {
         showChain(chain, actions);
     }

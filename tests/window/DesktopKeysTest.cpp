@@ -110,7 +110,7 @@ TEST_F(EscapeAtTheEndTest, EscapeOpensNoMenuOverAnEndedGame) {
     seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
     start();
     dropSlotAt(1, Point(5, 5));
-    harness.advance(0.1);
+    harness.advance(0.1 + GamePlayLayer::kSettleSeconds);
     ASSERT_TRUE(screen->isGameOver());
 
     EXPECT_EQ(keys.escapeTarget(), nullptr);

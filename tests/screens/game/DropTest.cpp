@@ -227,3 +227,67 @@ TEST_F(DropTest, RefillSlidesInBeneathTheShapesInTheTray) {
     EXPECT_TRUE(near(fresh->position(), screen->slotCentre(0)));
     EXPECT_EQ(fresh->zOrder(), screen->trayShape(1)->zOrder());
 }
+
+// While a shape is dragged over the board its ghost shows on the cells it would cover:
+// translucent blocks of its colours where it fits, red marks where it does not, nothing off
+// the board; it goes with the release.
+TEST_F(DropTest, GhostShowsWhereTheDraggedShapeWouldLand) {
+    struct Case {
+        const char* name;
+        int slot;
+        Point cell;
+        bool placeable;
+        std::vector<Point> cells;  // empty: no ghost at all
+    };
+    const Case cases[] = {
+        {"onto a block", 0, Point(1, 1), false, {Point(1, 1), Point(1, 2)}},
+        {"box past the right edge", 2, Point(0, 4), false, {Point(0, 4), Point(0, 5)}},
+        {"centre above the board", 1, Point(-3, 2), false, {}},
+        {"free cells", 0, Point(3, 1), true, {Point(3, 1), Point(3, 2)}},
+    };
+    start();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shape* dragged = screen->trayShape(c.slot);
+        const Point from = dragged->position();
+        const Point over = releasePointFor(dragged, c.cell);
+        harness.touchDown(from);
+        harness.touchMove(from + Point(0, 40));
+        harness.touchMove(over);
+        if (c.cells.empty()) {
+            EXPECT_EQ(screen->ghost(), nullptr);
+        } else {
+            ASSERT_NE(screen->ghost(), nullptr);
+            EXPECT_EQ(screen->ghostShowsPlaceable(), c.placeable);
+            ASSERT_EQ(screen->ghost()->childCount(), c.cells.size());
+            for (std::size_t k = 0; k < c.cells.size(); ++k) {
+                engine::Node* mark = screen->ghost()->children()[k];
+                EXPECT_EQ(mark->position(), screen->cellCentre(c.cells[k]));
+                EXPECT_EQ(dynamic_cast<Block*>(mark) != nullptr, c.placeable);
+                EXPECT_LT(mark->displayedOpacity(), 255);
+            }
+        }
+        harness.touchUp(over);
+        EXPECT_EQ(screen->ghost(), nullptr);
+        harness.advance(0.2);
+    }
+    // The free-cells case landed.
+    EXPECT_NE(screen->blockAt(Point(3, 1)), nullptr);
+}
+
+// The placed blocks swell and settle before the chain answer, all within the touch lock.
+TEST_F(DropTest, DropSettlesThePlacedBlocksBeforeTheChainsAnswer) {
+    start();
+    dropSlotAt(0, Point(1, 4));
+    Block* placed = screen->blockAt(Point(1, 4));
+    ASSERT_NE(placed, nullptr);
+    harness.advance(GamePlayLayer::kSettleSeconds * 0.4);
+    EXPECT_GT(placed->scale(), 1.0f);
+    EXPECT_EQ(screen->blockAt(Point(1, 2))->runningActionCountByTag(Block::kGearRotateActionTag),
+              0);
+    EXPECT_TRUE(screen->isProcessing());
+    harness.advance(GamePlayLayer::kSettleSeconds);
+    EXPECT_FLOAT_EQ(placed->scale(), 1.0f);
+    EXPECT_EQ(screen->blockAt(Point(1, 2))->runningActionCountByTag(Block::kGearRotateActionTag),
+              1);
+}

@@ -29,7 +29,7 @@ TEST_F(GameScreenTest, LastMoveEndsTheGameStoresTheScoreAndClearsTheScreen) {
     seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
     start();
     dropSlotAt(1, Point(5, 5));
-    harness.advance(0.1);
+    harness.advance(0.1 + GamePlayLayer::kSettleSeconds);
     ASSERT_TRUE(screen->isGameOver());
     EXPECT_FALSE(screen->isProcessing());
     EXPECT_EQ(stored("key_saved_board_data"), "");
@@ -81,7 +81,7 @@ TEST_F(GameScreenTest, EndedGameTakesNoTouchWhileTheMessageWaitsHiddenNorUnderTh
     start();
     const engine::Rect menu = screen->menuButton()->boundingBox();
     dropSlotAt(1, Point(5, 5));
-    harness.advance(0.1);
+    harness.advance(0.1 + GamePlayLayer::kSettleSeconds);
     ASSERT_TRUE(screen->isGameOver());
     ASSERT_FALSE(onScreen<GameOverLayer>().front()->isVisible());
 

@@ -27,7 +27,7 @@
 
 // A game screen on a headless stage, on the virtual clock, with its own settings store, a
 // recording audio service, a seeded random source and the player past the first launch (so no
-// how-to-play pages cover the board). A test seeds the saved game it wants before `start()`:
+// how-to-play pages cover the board), and the robot table read. A test seeds the saved game it wants before `start()`:
 // the screen's controller restores it, so board, tray and counters are known.
 class GameScreenTest : public ::testing::Test {
   protected:
@@ -38,6 +38,8 @@ class GameScreenTest : public ::testing::Test {
         engine::SettingsStore::openSharedAt(dataDir.path());
         engine::Files::shared().setSearchPaths({"data", "res", "fonts", "sounds"});
         resetRecord();
+        // The robot names and texts come from the shipped table, as when the game starts.
+        AppController::getInstance()->parseRobotsInfo();
         PersistentStoreHelper::storeBool("key_first_launch", false);
         PersistentStoreHelper::storeBool("user_did_finish_tutorial", true);
         Utils::seedRandom(20261223);

@@ -112,8 +112,19 @@ TEST_F(RobotBuildTest, AcceptingBuildsTheRobotBlockByBlockUnderSparks) {
     EXPECT_EQ(stored("key_saved_board_data").find(rules().getReleasedRobots()[0] + "\n"),
               stored("key_saved_board_data").size() - 4);
     EXPECT_EQ(popup(), nullptr);
-    EXPECT_EQ(onScreen<RobotsReleaseLayer>().size(), 1u);
+    ASSERT_EQ(onScreen<RobotsReleaseLayer>().size(), 1u);
     EXPECT_EQ(text(screen->torchBlockCountLabel()), "x 1");
+    // The banner names the robot from the table: "小型: <name>1号".
+    const std::string key = rules().getReleasedRobots()[0];
+    const std::string name =
+        AppController::getInstance()->robotName(std::stoi(key), std::stoi(key.substr(2)));
+    EXPECT_FALSE(name.empty());
+    std::vector<std::string> captions;
+    for (engine::Label* label :
+         engine::Harness::findAll<engine::Label>(onScreen<RobotsReleaseLayer>().front())) {
+        captions.push_back(label->text());
+    }
+    EXPECT_NE(std::find(captions.begin(), captions.end(), "小型: " + name + "1号"), captions.end());
 
     // Two sparks for four blocks, on different blocks; the building loop runs.
     harness.advance(0.05);

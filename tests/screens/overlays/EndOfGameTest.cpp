@@ -39,6 +39,7 @@ TEST_F(EndOfGameTest, LastDropLeadsThroughResultAndRankingToExactlyOneNewGame) {
     engine::RefPtr<GamePlayLayer> ended(startGame());
     ASSERT_TRUE(ended);
     dropSlotAt(ended.get(), 0, Point(0, 0));
+    harness.advance(GamePlayLayer::kSettleSeconds + 1.0 / 60);  // the placed blocks settle
     ASSERT_TRUE(ended->isGameOver());
 
     // The score is in the stored ranking before anything is shown.
