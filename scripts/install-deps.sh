@@ -13,7 +13,7 @@ packages=(
   libgl1-mesa-dri libegl-mesa0
   # asset generation
   libcairo2-dev libpango1.0-dev lame
-  fonts-motoya-l-maruberi fonts-bebas-neue fontconfig
+  fonts-motoya-l-maruberi fonts-yanone-kaffeesatz fontconfig
   # tests, fuzzing, benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev

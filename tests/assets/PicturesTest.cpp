@@ -46,8 +46,8 @@ class Pictures : public ::testing::Test {
 // A family name that fontconfig does not know falls back silently to another face, and every
 // label would be drawn in it.
 TEST_F(Pictures, TextFacesResolveToTheGameFontFiles) {
-    EXPECT_EQ(Fonts::fileFor(Fonts::kRoundedFamily), QUORVEL_ROUNDED_FONT_FILE);
-    EXPECT_EQ(Fonts::fileFor(Fonts::kDisplayFamily), QUORVEL_DISPLAY_FONT_FILE);
+    EXPECT_EQ(Fonts::fileFor(Fonts::kRoundedFace), QUORVEL_ROUNDED_FONT_FILE);
+    EXPECT_EQ(Fonts::fileFor(Fonts::kDisplayFace), QUORVEL_DISPLAY_FONT_FILE);
     EXPECT_FALSE(Fonts::registerFile("/nonexistent/font.ttf"));
 }
 

@@ -215,15 +215,15 @@ TEST_F(DecodedSounds, DecodeToTheirRenderedLengthWithoutClipping) {
 }
 
 TEST_F(AssetRoot, FontsAndTheirLicencesAreInstalledUnderTheGameNames) {
-    for (const char* name :
-         {"Makinas-Scrap-5.otf", "Impact.ttf", "NOTICE.md", "licenses/Apache-2.0",
-          "licenses/fonts-motoya-l-maruberi.copyright", "licenses/fonts-bebas-neue.copyright"}) {
+    for (const char* name : {"Makinas-Scrap-5.otf", "Impact.ttf", "NOTICE.md",
+                             "licenses/Apache-2.0", "licenses/fonts-motoya-l-maruberi.copyright",
+                             "licenses/fonts-yanone-kaffeesatz.copyright"}) {
         EXPECT_TRUE(fs::is_regular_file(assets_ / "fonts" / name)) << name;
         EXPECT_GT(fs::file_size(assets_ / "fonts" / name), 0u) << name;
     }
     const std::string notice = readFile(assets_ / "fonts" / "NOTICE.md");
-    for (const char* mention : {"fonts-motoya-l-maruberi", "fonts-bebas-neue", "Apache License 2.0",
-                                "SIL Open Font License 1.1"}) {
+    for (const char* mention : {"fonts-motoya-l-maruberi", "fonts-yanone-kaffeesatz",
+                                "Apache License 2.0", "SIL Open Font License 1.1"}) {
         EXPECT_NE(notice.find(mention), std::string::npos) << mention;
     }
 }
@@ -256,6 +256,30 @@ TEST_F(AssetRoot, FontsCoverEveryCharacterTheGameShows) {
             << "Makinas-Scrap-5.otf lacks '" << c << "'";
     }
     TTF_CloseFont(rounded);
+    TTF_CloseFont(display);
+    TTF_Quit();
+}
+
+// "Score", "Days", "Best: 80" and "x 3" are set in Impact.ttf as written: a face of capitals
+// alone would answer for the lower-case letters with its capitals, which this tells apart by
+// their height.
+TEST_F(AssetRoot, DisplayFaceDrawsLowerCaseAsLowerCase) {
+    ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
+    TTF_Font* display = TTF_OpenFont((assets_ / "fonts" / "Impact.ttf").c_str(), 48);
+    ASSERT_NE(display, nullptr) << TTF_GetError();
+    const auto top = [display](char c) {
+        int minX = 0;
+        int maxX = 0;
+        int minY = 0;
+        int maxY = 0;
+        int advance = 0;
+        TTF_GlyphMetrics32(display, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &advance);
+        return maxY;
+    };
+    for (char lower : std::string("coreaysx")) {
+        const char upper = static_cast<char>(lower - 'a' + 'A');
+        EXPECT_LT(top(lower), top(upper)) << "'" << lower << "' is drawn as '" << upper << "'";
+    }
     TTF_CloseFont(display);
     TTF_Quit();
 }

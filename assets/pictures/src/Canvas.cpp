@@ -11,8 +11,8 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-const char* familyOf(Face face) {
-    return face == Face::Display ? "Bebas Neue" : "MotoyaLMaru";
+const char* faceOf(Face face) {
+    return face == Face::Display ? Fonts::kDisplayFace : Fonts::kRoundedFace;
 }
 
 PangoAlignment pangoAlign(Align align) {
@@ -49,7 +49,7 @@ bool isLatinLetter(char c) {
 
 // Pango markup of `text` in which every run of two or more Latin letters (spaces allowed
 // inside) is set in the display face, as the game sets Latin words; the Japanese and the
-// digits stay in the rounded face. The display face is drawn a little larger: its capitals
+// digits stay in the rounded face. The display face is drawn a little larger: its letters
 // are short beside the kana.
 std::string latinInDisplayFace(const std::string& text, double size) {
     std::string out;
@@ -62,8 +62,8 @@ std::string latinInDisplayFace(const std::string& text, double size) {
             ++end;
         }
         if (end - i >= 2) {
-            out += "<span font=\"" + std::to_string(static_cast<int>(size * 1.2)) +
-                   "px\" font_family=\"" + Fonts::kDisplayFamily + "\">" +
+            out += "<span font=\"" + std::string(Fonts::kDisplayFace) + " " +
+                   std::to_string(static_cast<int>(size * 1.2)) + "px\">" +
                    escapeMarkup(text.substr(i, end - i)) + "</span>";
             i = end;
         } else {
@@ -79,8 +79,7 @@ std::string latinInDisplayFace(const std::string& text, double size) {
 PangoLayout* makeLayout(cairo_t* cr, const std::string& text, double boxWidth,
                         const TextStyle& style, double size) {
     PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, familyOf(style.face));
+    PangoFontDescription* font = pango_font_description_from_string(faceOf(style.face));
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     pango_font_description_free(font);

@@ -9,12 +9,11 @@ bool Fonts::registerFile(const std::string& path) {
                                   reinterpret_cast<const FcChar8*>(path.c_str())) == FcTrue;
 }
 
-std::string Fonts::fileFor(const std::string& family) {
+std::string Fonts::fileFor(const std::string& face) {
     // Asks Pango's own font map, the one the pictures are drawn with.
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoContext* context = pango_font_map_create_context(map);
-    PangoFontDescription* description = pango_font_description_new();
-    pango_font_description_set_family(description, family.c_str());
+    PangoFontDescription* description = pango_font_description_from_string(face.c_str());
     pango_font_description_set_absolute_size(description, 24 * PANGO_SCALE);
     PangoFont* font = pango_font_map_load_font(map, context, description);
     std::string file;

@@ -420,7 +420,7 @@ Picture credits() {
                                           {"プログラム", "VANTOR GAME 開発チーム"},
                                           {"グラフィック", "VANTOR GAME デザイン室"},
                                           {"サウンド", "VANTOR GAME サウンド工房"},
-                                          {"フォント", "モトヤLマルベリ3等幅 / Bebas Neue"}};
+                                          {"フォント", "モトヤLマルベリ3等幅 / Yanone Kaffeesatz"}};
                 for (int i = 0; i < 5; ++i) {
                     const double y = 170 + i * 84;
                     c.textCentered(lines[i][0], 375, y, 640, role);

@@ -10,12 +10,15 @@
 #include "screens/game/GameScreenFixture.h"
 
 // Plays a short game on a real offscreen renderer and captures the moments a player looks at:
-// a fresh board, a drag in flight, a merge, the build-robot confirmation and the robot banner.
-// Each picture must be written and differ from the one before (something visible changed).
+// a fresh board, a drag over a blocked place and over a free one, a merge, the build-robot
+// confirmation and the robot banner. Each picture must be written and differ from the one before
+// (something visible changed).
 class ScreenshotTest : public GameScreenTest {
   protected:
     void SetUp() override {
         GameScreenTest::SetUp();
+        // The banner names the robot from the shipped table, as in the game.
+        AppController::getInstance()->parseRobotsInfo();
         window_ =
             engine::SdlWindow::open("screenshots", 750, 1334, engine::SdlWindow::Mode::Offscreen);
         if (!window_) {
@@ -54,6 +57,17 @@ TEST_F(ScreenshotTest, AShortGameAtTheMomentsAPlayerLooksAt) {
     seedTray(shape(1, 2, "12"), shape(2, 2, "0314"), shape(1, 3, "343"));
     start(2.0);
     shoot("game-board");
+
+    // The L shape held over the super blocks, where it cannot land; it flies back.
+    Shape* corner = screen->trayShape(1);
+    const Point blocked = releasePointFor(corner, Point(4, 0));
+    harness.touchDown(corner->position());
+    harness.touchMove(corner->position() + Point(0, 120));
+    harness.touchMove(blocked);
+    harness.step();
+    shoot("game-drag-blocked");
+    harness.touchUp(blocked);
+    harness.advance(0.5);
 
     Shape* bar = screen->trayShape(0);
     const Point from = bar->position();

@@ -16,6 +16,7 @@
 #include "scenes/ReviewPopupLayer.h"
 #include "scenes/SettingsLayer.h"
 #include "scenes/ShapeUnlockLayer.h"
+#include "scenes/TutorialLayer.h"
 #include "screens/overlays/OverlayFixture.h"
 
 // Draws every screen over the game with the real atlases on an offscreen renderer, at the moment
@@ -146,4 +147,19 @@ TEST_F(OverlayScreenshotTest, MenuAndTheScreensItOpens) {
     tapButton("btn_settings_retry.png");
     harness.advance(0.4);
     shoot("retry-confirmation");
+}
+
+TEST_F(OverlayScreenshotTest, HowToPlayPages) {
+    GamePlayLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    TutorialLayer* pages = TutorialLayer::create();
+    ASSERT_NE(pages, nullptr);
+    game->addChild(pages, 999);
+    harness.advance(0.5);
+    shoot("how-to-1");
+    for (int page = 2; page <= TutorialLayer::kPageCount; ++page) {
+        tapButton("next.png");
+        harness.advance(0.5);
+        shoot("how-to-" + std::to_string(page));
+    }
 }
