@@ -35,7 +35,11 @@ constexpr float kLoopStepSeconds = 0.4f;
 constexpr float kGearStepDegrees = 30.0f;
 constexpr float kBlinkFadeSeconds = 0.2f;
 constexpr float kWindUpDistance = 20.0f;
-const Color kWhite(255, 255, 255, 255);
+// Blocks are rounded tiles with a corner radius of 12 on a 75-unit cell (the pictures are drawn
+// with it). The corner gears are clipped to the largest square inside the rounded tile, whose
+// corners lie on the corner arcs: inset by r (1 - 1/sqrt 2).
+constexpr float kTileClipInset = 12.0f * (1.0f - 0.70710678f);
+constexpr float kPictureCell = 75.0f;
 const Color kBlinkWhite(255, 255, 255, 191);
 
 // Fractional seconds, so that blocks made within one second still order by age.
@@ -135,7 +139,8 @@ void Block::drawBlock() {
 }
 
 void Block::addBackground(Size size) {
-    background_ = engine::FilledRect::create(Point(0, 0), Point(size.width, size.height), kWhite);
+    background_ = centredPicture(formatted("block_base_%d.png", model_.colorCode), size,
+                                 Point(size.width / 2, size.height / 2));
     addChild(background_);
 }
 
@@ -185,13 +190,15 @@ void Block::addGears(Size size) {
     centerPicture_ = centredPicture(centreName, scaled(gearSize, 0.8f), centre);
     addChild(centerPicture_);
 
-    // Only the quarter of each corner gear that lies inside the block shows.
-    clip_ = engine::ClippingRect::create(size);
+    // Only the part of each corner gear that lies inside the tile shows.
+    const float inset = kTileClipInset * size.width / kPictureCell;
+    clip_ = engine::ClippingRect::create(Size(size.width - 2 * inset, size.height - 2 * inset));
     clip_->setAnchorPoint(Point(0.5f, 0.5f));
     clip_->setPosition(centre);
     addChild(clip_);
-    const Point corners[] = {Point(0, size.height), Point(size.width, size.height), Point(0, 0),
-                             Point(size.width, 0)};
+    const Point corners[] = {Point(-inset, size.height - inset),
+                             Point(size.width - inset, size.height - inset), Point(-inset, -inset),
+                             Point(size.width - inset, -inset)};
     for (Point corner : corners) {
         engine::Sprite* cornerGear = centredPicture(gearName, scaled(gearSize, 0.6f), corner);
         clip_->addChild(cornerGear);

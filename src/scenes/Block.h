@@ -68,6 +68,7 @@ class Block : public engine::Node {
     double getCreatedMomentInSecondsSince2000() const { return createdMoment_; }
 
     // The drawn parts, for the screen's tests and the rendering checks; nullptr when not drawn.
+    engine::Sprite* background() const { return background_; }
     engine::Sprite* superPicture() const { return superPicture_; }
     engine::Sprite* boltPicture() const { return bolt_; }
     engine::FilledRect* blinkOverlay() const { return blinkOverlay_; }
@@ -96,7 +97,7 @@ class Block : public engine::Node {
     bool willRemove_ = false;
     double createdMoment_ = 0;
 
-    engine::FilledRect* background_ = nullptr;
+    engine::Sprite* background_ = nullptr;
     engine::Sprite* superPicture_ = nullptr;
     engine::FilledRect* blinkOverlay_ = nullptr;
     engine::Sprite* bolt_ = nullptr;

@@ -1,6 +1,6 @@
 #include "scenes/BoardCell.h"
 
-#include "engine/scene/FilledRect.h"
+#include "engine/scene/Sprite.h"
 
 BoardCell* BoardCell::create(float cellSize) {
     auto* cell = new BoardCell();
@@ -19,7 +19,10 @@ bool BoardCell::initWithCellSize(float cellSize) {
 }
 
 void BoardCell::drawBoardCell() {
+    // A rounded slot of the same corners as the blocks that fill it.
     const engine::Size size = contentSize();
-    addChild(engine::FilledRect::create(engine::Point(0, 0), engine::Point(size.width, size.height),
-                                        engine::Color(255, 255, 255, 255)));
+    engine::Sprite* slot = engine::Sprite::createWithFrameName("board_cell.png");
+    slot->setContentSize(size);
+    slot->setPosition(size.width / 2, size.height / 2);
+    addChild(slot);
 }

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Node.h"
 
-// One empty square of the board, drawn under the blocks: an opaque white square of the cell
-// size. The game screen owns it; it holds nothing of its own.
+// One empty square of the board, drawn under the blocks: the rounded white slot
+// "board_cell.png" at the cell size. The game screen owns it; it holds nothing of its own.
 class BoardCell : public engine::Node {
   public:
     // An autoreleased cell of cellSize x cellSize, or nullptr when it cannot be built.

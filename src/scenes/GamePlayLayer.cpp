@@ -22,6 +22,7 @@
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/FilledRect.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/Block.h"
@@ -58,6 +59,37 @@ const char* const kAtlases[] = {"block-0001.plist", "game_play-0001.plist", "rob
 
 std::string decimal(int value) {
     return std::to_string(value);
+}
+
+// The panel the tray's shapes rest on, centred on the slots and as wide as the tray: two rounded
+// ends, and between them the straight middle in the end picture's colours (a white face in a
+// grey rim over a grey lip), so the corners keep their radius on every width.
+constexpr float kTrayPanelHeight = 202.0f;
+constexpr float kTrayPanelEnd = 40.0f;
+constexpr float kTrayPanelRim = 2.0f;
+constexpr float kTrayPanelLip = 8.0f;
+const engine::Color kTrayPanelGrey(206, 214, 222, 255);
+const engine::Color kTrayPanelFace(255, 255, 255, 255);
+
+engine::Node* createTrayPanel(float width, float centreY) {
+    auto* panel = engine::Node::create();
+    panel->setContentSize(engine::Size(width, kTrayPanelHeight));
+    panel->setPosition(8, centreY - kTrayPanelHeight / 2);
+    const float middleRight = width - kTrayPanelEnd;
+    panel->addChild(engine::FilledRect::create(
+        Point(kTrayPanelEnd, 0), Point(middleRight, kTrayPanelHeight), kTrayPanelGrey));
+    panel->addChild(engine::FilledRect::create(Point(kTrayPanelEnd, kTrayPanelLip),
+                                               Point(middleRight, kTrayPanelHeight - kTrayPanelRim),
+                                               kTrayPanelFace));
+    engine::Sprite* left = engine::Sprite::createWithFrameName("tray_panel_end.png");
+    left->setAnchorPoint({0, 0});
+    panel->addChild(left);
+    engine::Sprite* right = engine::Sprite::createWithFrameName("tray_panel_end.png");
+    right->setAnchorPoint({0, 0});
+    right->setPosition(width, 0);
+    right->setScaleX(-1);
+    panel->addChild(right);
+    return panel;
 }
 
 }  // namespace
@@ -308,6 +340,7 @@ void GamePlayLayer::constructShapesContainerUI() {
         const Point inTray(8 + slotWidth * (slot + 0.5f), kTrayHeight - kTrayAreaHeight / 2);
         slotCentres_.push_back(convertToNodeSpace(trayContainer_->convertToWorldSpace(inTray)));
     }
+    addChild(createTrayPanel(VisibleRect::width() - 16, slotCentres_.front().y), 0);
 }
 
 void GamePlayLayer::constructTorchBlockCounter() {
@@ -350,6 +383,10 @@ void GamePlayLayer::constructBoardUI() {
     const float tunnelHeight = tunnel_->contentSize().height;
     boardTop_ = bannersY - ((bannersY - tunnelY - tunnelHeight / 2) - boardHeight) / 2;
     boardRect_ = engine::Rect(boardLeft_, boardTop_ - boardHeight, boardWidth, boardHeight);
+
+    auto* frame = engine::Sprite::createWithFrameName("board_frame.png");
+    frame->setPosition(boardRect_.midX(), boardRect_.midY());
+    addChild(frame, 0);
 
     AppController* record = AppController::getInstance();
     for (int row = 0; row < rows; ++row) {

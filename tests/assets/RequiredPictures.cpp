@@ -68,6 +68,7 @@ class Collector {
 void blockViews(Collector& c, const Atlases& atlases, const std::string& usedBy) {
     c.add({"block_super.png", "bolt_1.png", "voltage.png", "block_torch.png"}, atlases, usedBy);
     for (int colour = 1; colour <= 4; ++colour) {
+        c.add(format("block_base_%d.png", colour), atlases, usedBy);
         c.add(format("gear_%d.png", colour), atlases, usedBy);
         for (int part = 0; part <= 3; ++part) {
             c.add(format("block_center_%d_%d.png", colour, part), atlases, usedBy);
@@ -82,8 +83,8 @@ std::vector<RequiredPicture> requiredPictures() {
     c.add({"splash_1.png", "splash_2.png"}, {"splash-0001"}, "splash");
 
     blockViews(c, kGameScreen, "block view");
-    c.add({"zelbrin.png", "tunnel.png", "btn_menu.png", "btn_camera.png"}, kGameScreen,
-          "game screen");
+    c.add({"zelbrin.png", "tunnel.png", "btn_menu.png", "btn_camera.png", "board_cell.png"},
+          kGameScreen, "game screen");
     for (auto [type, id] : robotKeys()) {
         c.add(format("robot_%d_%d.png", type, id), kGameScreen, "robot row");
     }

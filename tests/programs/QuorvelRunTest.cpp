@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -79,6 +80,21 @@ bool close(engine::Color a, engine::Color b) {
     return std::abs(a.r - b.r) <= 12 && std::abs(a.g - b.g) <= 12 && std::abs(a.b - b.b) <= 12;
 }
 
+// Whether the shot shows `expected` at (x, y) or a pixel beside it: the renderer may place a
+// picture half a pixel off, which moves the anti-aliased edges of its text and shapes.
+bool shownNear(const engine::Image& shot, int x, int y, engine::Color expected) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            const int px = std::clamp(x + dx, 0, shot.width() - 1);
+            const int py = std::clamp(y + dy, 0, shot.height() - 1);
+            if (close(shot.pixel(px, py), expected)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The share of the picture's inked pixels (opaque and not near white, so a light screen behind
 // cannot pass for the picture), sampled on a grid, that the screenshot shows at the same place
 // when the picture is drawn centred on it.
@@ -98,7 +114,7 @@ double shareShown(const engine::Image& shot, const engine::Image& picture) {
                 continue;
             }
             ++compared;
-            matching += close(shot.pixel(sx, sy), expected) ? 1 : 0;
+            matching += shownNear(shot, sx, sy, expected) ? 1 : 0;
         }
     }
     return compared == 0 ? 0.0 : static_cast<double>(matching) / compared;

@@ -12,8 +12,12 @@ namespace {
 using namespace ui_pictures;
 
 std::vector<Picture> blockCore() {
-    return {block_pictures::superPanel(), block_pictures::bolt(), block_pictures::voltage(),
-            block_pictures::torch()};
+    std::vector<Picture> core{block_pictures::superPanel(), block_pictures::bolt(),
+                              block_pictures::voltage(), block_pictures::torch()};
+    for (int colour = 1; colour <= 4; ++colour) {
+        core.push_back(block_pictures::tile(colour));
+    }
+    return core;
 }
 
 std::vector<Picture> closingBar() {
@@ -57,7 +61,8 @@ AtlasPlan gearExtension() {
 
 AtlasPlan gamePlay() {
     return {"game_play-0001",
-            {plant(), tunnel(), roundIconButton("btn_menu.png", 88, Icon::Menu),
+            {plant(), tunnel(), block_pictures::emptyCell(), boardFrame(), trayPanelEnd(),
+             roundIconButton("btn_menu.png", 88, Icon::Menu),
              roundIconButton("btn_camera.png", 88, Icon::Camera)}};
 }
 

@@ -21,26 +21,28 @@ std::string numbered(const char* pattern, int a, int b = -1) {
     return buffer;
 }
 
+// The tile every block and empty cell shares: a rounded square whose bottom edge is a darker
+// lip, so that blocks stand up from the board like the menu's buttons.
+void drawTile(Canvas& c, double x, double y, double s, Rgb face) {
+    const double r = s * kCornerRadius / kCell;
+    const double lip = s * 0.07;
+    c.roundedRect(x, y, s, s, r);
+    c.fill(face.shade(-0.34));
+    c.roundedRect(x, y, s, s - lip, r);
+    c.fillVertical(face.shade(0.18), face.shade(-0.04), y, y + s - lip);
+    c.roundedRect(x + r * 0.7, y + s * 0.05, s - r * 1.4, s * 0.16, s * 0.08);
+    c.fill(palette::kPaper, 0.22);
+}
+
 void drawPanel(Canvas& c, double x, double y, double s) {
-    const double r = s * 0.12;
-    c.roundedRect(x + 1, y + 1, s - 2, s - 2, r);
-    c.fillVertical(palette::kSteelLight.shade(0.3), palette::kSteel, y, y + s, 1, true);
-    c.stroke(palette::kSteelDark, std::max(1.0, s * 0.03));
-    c.roundedRect(x + s * 0.08, y + s * 0.08, s * 0.84, s * 0.84, r * 0.7);
-    c.stroke(palette::kPaper, std::max(1.0, s * 0.02), 0.6);
-    // Brushed-metal streaks.
-    for (int i = 1; i < 6; ++i) {
-        const double t = i / 6.0;
-        cairo_move_to(c.cr(), x + s * 0.14, y + s * t);
-        cairo_line_to(c.cr(), x + s * (0.3 + 0.1 * (i % 3)), y + s * t);
-        c.stroke(palette::kPaper, std::max(0.6, s * 0.012), 0.35);
-    }
-    const double sr = s * 0.055;
-    const double in = s * 0.15;
-    c.screw(x + in, y + in, sr, 0.6);
-    c.screw(x + s - in, y + in, sr, 2.1);
-    c.screw(x + in, y + s - in, sr, 1.2);
-    c.screw(x + s - in, y + s - in, sr, 0.2);
+    drawTile(c, x, y, s, palette::kSteel);
+    // A recessed plate for the gauge and two screws: a machine's face, not a coloured block.
+    const double in = s * 0.12;
+    c.roundedRect(x + in, y + s * 0.34, s - 2 * in, s * 0.42, s * 0.08);
+    c.fill(palette::kSteelDark, 0.55);
+    const double sr = s * 0.05;
+    c.screw(x + s * 0.14, y + s * 0.14, sr, 0.6);
+    c.screw(x + s * 0.86, y + s * 0.14, sr, 2.1);
 }
 
 void drawVoltage(Canvas& c, double x, double y, double s) {
@@ -81,7 +83,9 @@ void drawTool(Canvas& c, double x, double y, double s) {
     cairo_save(cr);
     cairo_translate(cr, x + s / 2, y + s / 2);
     cairo_rotate(cr, -kPi / 4);
-    cairo_scale(cr, s / 75.0, s / 75.0);
+    // Large enough to fill the tile's diagonal: the tool must read at a glance.
+    cairo_scale(cr, s * 1.18 / 75.0, s * 1.18 / 75.0);
+    cairo_translate(cr, 0, 7);
     // Flame (top), nozzle, valve, fuel tank (bottom); drawn upright then tilted.
     cairo_new_path(cr);
     cairo_move_to(cr, 0, -44);
@@ -166,6 +170,29 @@ void drawCenterShape(Canvas& c, double cx, double cy, double s, int colorCode, i
     }
 }
 
+// The gear a plain block turns: embossed in the block's own colour on its tile, so the tile
+// stays one solid colour and the gear reads as part of it.
+void drawTileGear(Canvas& c, double cx, double cy, double size, Rgb colour) {
+    const double r = size * 0.46;
+    c.gear(cx, cy + size * 0.02, r * 0.8, r, 10);
+    c.fill(colour.shade(-0.4), 0.45);
+    c.gear(cx, cy, r * 0.8, r, 10);
+    c.fillVertical(colour.shade(0.1), colour.shade(-0.16), cy - r, cy + r, 1, true);
+    c.stroke(colour.shade(-0.38), std::max(1.0, size * 0.025));
+    c.circle(cx, cy, r * 0.6);
+    c.stroke(colour.shade(0.35), std::max(1.0, size * 0.02), 0.8);
+}
+
+// The lamp of a super block: a lightning bolt in a dark round window, which the block mirrors
+// to make it flicker.
+void drawBoltLamp(Canvas& c, double x, double y, double s) {
+    c.circle(x + s / 2, y + s / 2, s * 0.46);
+    c.fill(palette::kInk, 1, true);
+    c.stroke(palette::kSteelLight, std::max(1.0, s * 0.06));
+    c.lightning(x + s * 0.24, y + s * 0.14, s * 0.52, s * 0.72, palette::kSpark,
+                palette::kSpark.shade(-0.5));
+}
+
 }  // namespace
 
 Picture superPanel() {
@@ -173,8 +200,7 @@ Picture superPanel() {
 }
 
 Picture bolt() {
-    return {"bolt_1.png", 30, 40,
-            [](Canvas& c) { c.lightning(2, 2, 26, 36, palette::kSpark, palette::kInk); }};
+    return {"bolt_1.png", kBolt, kBolt, [](Canvas& c) { drawBoltLamp(c, 0, 0, kBolt); }};
 }
 
 Picture voltage() {
@@ -185,10 +211,25 @@ Picture torch() {
     return {"block_torch.png", kCell, kCell, [](Canvas& c) { drawTorch(c, 0, 0, kCell); }};
 }
 
+Picture tile(int colorCode) {
+    return {numbered("block_base_%d.png", colorCode), kCell, kCell,
+            [colorCode](Canvas& c) { drawTile(c, 0, 0, kCell, palette::blockColor(colorCode)); }};
+}
+
+Picture emptyCell() {
+    return {"board_cell.png", kCell, kCell, [](Canvas& c) {
+                // A slot sunk into the board: the same rounded square, lit from below.
+                const double r = kCornerRadius;
+                c.roundedRect(0, 0, kCell, kCell, r);
+                c.fill(palette::kSteelLight.shade(-0.08));
+                c.roundedRect(0, 3, kCell, kCell - 3, r);
+                c.fill(palette::kPaper);
+            }};
+}
+
 Picture gear(int colorCode) {
     return {numbered("gear_%d.png", colorCode), kGear, kGear, [colorCode](Canvas& c) {
-                c.colouredGear(kGear / 2.0, kGear / 2.0, kGear / 2.0 - 1, 10,
-                               palette::blockColor(colorCode));
+                drawTileGear(c, kGear / 2.0, kGear / 2.0, kGear, palette::blockColor(colorCode));
             }};
 }
 
@@ -199,38 +240,40 @@ Picture center(int colorCode, int part) {
             }};
 }
 
+// The composites below lay the pictures out as the block view does (Block.cpp): gear at 0.9 of
+// the cell, centre part at 0.8 of the gear, corner gears at 0.6 of it on the corners, clipped to
+// the square inside the rounded corners; a super block's gauge at 0.67 and its lamp at the top.
 void drawPlainBlock(Canvas& c, double x, double y, double size, int colorCode, int part) {
-    c.roundedRect(x, y, size, size, size * 0.06);
-    c.fill(palette::kPaper);
+    const Rgb colour = palette::blockColor(colorCode);
+    drawTile(c, x, y, size, colour);
     const double g = size * 0.9;
-    const double cx = x + size / 2;
-    const double cy = y + size / 2;
+    const double in = size * kCornerRadius * (1 - std::sqrt(0.5)) / kCell;
     cairo_save(c.cr());
-    cairo_rectangle(c.cr(), x, y, size, size);
+    cairo_rectangle(c.cr(), x + in, y + in, size - 2 * in, size - 2 * in);
     cairo_clip(c.cr());
     for (const auto& corner :
          {Point2{x, y}, Point2{x + size, y}, Point2{x, y + size}, Point2{x + size, y + size}}) {
-        c.colouredGear(corner.x, corner.y, g * 0.3, 10, palette::blockColor(colorCode), 0.2);
+        drawTileGear(c, corner.x, corner.y, g * 0.6, colour);
     }
     cairo_restore(c.cr());
-    c.colouredGear(cx, cy, g / 2 - 1, 10, palette::blockColor(colorCode));
-    drawCenterShape(c, cx, cy, g * 0.8, colorCode, part);
+    drawTileGear(c, x + size / 2, y + size / 2, g, colour);
+    drawCenterShape(c, x + size / 2, y + size / 2, g * 0.8, colorCode, part);
 }
 
 void drawSuperBlock(Canvas& c, double x, double y, double size) {
     drawPanel(c, x, y, size);
     const double v = size * 0.67;
     drawVoltage(c, x + (size - v) / 2, y + (size - v) / 2, v);
-    const double bw = size * 0.4;
-    c.lightning(x + size / 2 - bw / 2, y + size * 0.2 - bw * 0.67, bw, bw * 1.33, palette::kSpark,
-                palette::kInk);
+    const double b = size * kBolt / kCell;
+    drawBoltLamp(c, x + size / 2 - b / 2, y + size * 0.2 - b / 2, b);
 }
 
 void drawTorch(Canvas& c, double x, double y, double size) {
-    // A warm glow and a gold frame mark the tool apart from the plain metal panels.
-    c.roundedRect(x + 2, y + 2, size - 4, size - 4, size * 0.12);
-    c.fill(palette::kGold, 0.28, true);
-    c.stroke(palette::kGold, size * 0.07);
+    // A dark toolbox tile with a gold rim: nothing else on the board looks like it.
+    drawTile(c, x, y, size, palette::kInk.shade(0.12));
+    const double r = size * kCornerRadius / kCell;
+    c.roundedRect(x + size * 0.06, y + size * 0.05, size * 0.88, size * 0.82, r * 0.8);
+    c.stroke(palette::kGold, std::max(1.0, size * 0.045));
     drawTool(c, x, y, size);
 }
 

@@ -201,14 +201,47 @@ Picture plant() {
 }
 
 Picture tunnel() {
-    return {"tunnel.png", 120, 300, [](Canvas& c) {
-                c.roundedRect(10, 0, 110, 300, 20);
-                c.fillVertical(palette::kSteel, palette::kSteelDark, 0, 300, 1, true);
+    // Its height places the board between the tray and the banners: 160 leaves room above the
+    // board for the hint line under the banners.
+    return {"tunnel.png", 120, 160, [](Canvas& c) {
+                c.roundedRect(10, 0, 110, 160, 20);
+                c.fillVertical(palette::kSteel, palette::kSteelDark, 0, 160, 1, true);
                 c.stroke(palette::kInk, 3);
-                c.roundedRect(26, 30, 94, 240, 14);
+                c.roundedRect(26, 22, 94, 116, 14);
                 c.fill(palette::kInk);
-                hazardStripes(c, 10, 0, 110, 16);
-                hazardStripes(c, 10, 284, 110, 16);
+                hazardStripes(c, 10, 0, 110, 14);
+                hazardStripes(c, 10, 146, 110, 14);
+            }};
+}
+
+Picture boardFrame() {
+    // Six cells of 75 with gaps of 4 (470) and a rim of 12 around them; the gaps show the
+    // frame's steel between the cells.
+    constexpr double kSide = 494;
+    return {"board_frame.png", static_cast<int>(kSide), static_cast<int>(kSide), [](Canvas& c) {
+                c.roundedRect(0, 0, kSide, kSide, 22);
+                c.fill(palette::kSteel);
+                c.roundedRect(0, 0, kSide, kSide - 6, 22);
+                c.fillVertical(palette::kSteelLight.shade(0.2), palette::kSteelLight, 0, kSide - 6,
+                               1, true);
+                c.stroke(palette::kSteel, 2);
+            }};
+}
+
+Picture trayPanelEnd() {
+    // The rounded left end of the tray's panel, 202 high: a white face in a 2-unit grey rim over
+    // an 8-unit grey lip. The screen draws the straight middle in the same colours.
+    constexpr double kW = 40;
+    constexpr double kH = 202;
+    return {"tray_panel_end.png", static_cast<int>(kW), static_cast<int>(kH), [](Canvas& c) {
+                cairo_save(c.cr());
+                cairo_rectangle(c.cr(), 0, 0, kW, kH);
+                cairo_clip(c.cr());
+                c.roundedRect(0, 0, kW * 3, kH, 28);
+                c.fill(palette::kSteelLight);
+                c.roundedRect(2, 2, kW * 3, kH - 10, 26);
+                c.fill(palette::kPaper);
+                cairo_restore(c.cr());
             }};
 }
 

@@ -28,6 +28,10 @@ Picture pageIndicator();
 
 Picture plant();
 Picture tunnel();
+// The frame the game board sits in, and the rounded end of the tray's panel (the right end is
+// the same picture mirrored; the screen fills the straight middle with plain colour).
+Picture boardFrame();
+Picture trayPanelEnd();
 Picture constructDecor();
 Picture robotAppearBanner();
 Picture gameOverBand();

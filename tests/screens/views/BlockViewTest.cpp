@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -100,6 +101,8 @@ TEST_F(BlockViewTest, PartsArePlacedAndSizedWithinTheCell) {
     Block* block = addBlock(plain(3, 2));
     const engine::Point centre(37.5f, 37.5f);
 
+    EXPECT_EQ(block->background()->frameName(), "block_base_3.png");
+    EXPECT_EQ(block->background()->contentSize(), engine::Size(kCell, kCell));
     EXPECT_EQ(block->gearPicture()->frameName(), "gear_3.png");
     EXPECT_EQ(block->gearPicture()->contentSize(), engine::Size(67.5f, 67.5f));
     EXPECT_EQ(block->gearPicture()->position(), centre);
@@ -109,16 +112,26 @@ TEST_F(BlockViewTest, PartsArePlacedAndSizedWithinTheCell) {
     EXPECT_EQ(block->chainCounterLabel()->text(), "0");
     EXPECT_EQ(block->chainCounterLabel()->style().fontFile, "Impact.ttf");
 
-    // Corner gears sit on the corners, top-left first, and only their inner quarter shows.
+    // Corner gears sit on the corners, top-left first, and show only inside the largest square
+    // that the rounded tile (corner radius 12) holds.
     const engine::Point corners[] = {{0, 75}, {75, 75}, {0, 0}, {75, 0}};
+    const float inset = 12.0f * (1.0f - std::sqrt(0.5f));
+    const engine::Rect tile = block->worldBoundingBox();
     for (int i = 0; i < 4; ++i) {
         const engine::Sprite* gear = block->cornerGears()[i].get();
         EXPECT_EQ(gear->frameName(), "gear_3.png");
         EXPECT_FLOAT_EQ(gear->contentSize().width, 40.5f);
-        EXPECT_EQ(gear->position(), corners[i]) << "corner " << i;
+        const engine::Point at = gear->parent()->convertToWorldSpace(gear->position());
+        const engine::Point corner = block->convertToWorldSpace(corners[i]);
+        EXPECT_NEAR(at.x, corner.x, 1e-3f) << "corner " << i;
+        EXPECT_NEAR(at.y, corner.y, 1e-3f) << "corner " << i;
         auto* clip = dynamic_cast<const engine::ClippingRect*>(gear->parent());
         ASSERT_NE(clip, nullptr);
-        EXPECT_EQ(clip->worldBoundingBox(), block->worldBoundingBox());
+        const engine::Rect shown = clip->worldBoundingBox();
+        EXPECT_NEAR(shown.origin.x, tile.origin.x + inset, 1e-3f);
+        EXPECT_NEAR(shown.origin.y, tile.origin.y + inset, 1e-3f);
+        EXPECT_NEAR(shown.size.width, tile.size.width - 2 * inset, 1e-3f);
+        EXPECT_NEAR(shown.size.height, tile.size.height - 2 * inset, 1e-3f);
     }
 
     // The super picture's own parts: bolt 30 wide with the picture's aspect, high in the block.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/scene/FilledRect.h"
+#include "engine/scene/Sprite.h"
 #include "scenes/Block.h"
 #include "scenes/BoardCell.h"
 #include "scenes/Shape.h"
@@ -122,12 +122,12 @@ TEST_F(ShapeViewTest, TorchIconShowsTheSuperTorchPicture) {
     EXPECT_FALSE(blocks[0]->gearPicture()->isVisible());
 }
 
-TEST_F(ShapeViewTest, BoardCellIsAnOpaqueWhiteSquare) {
+TEST_F(ShapeViewTest, BoardCellIsTheRoundedSlotPictureOverTheWholeCell) {
     BoardCell* cell = BoardCell::create(75);
     EXPECT_EQ(cell->contentSize(), engine::Size(75, 75));
     ASSERT_EQ(cell->childCount(), 1u);
-    auto* fill = dynamic_cast<engine::FilledRect*>(cell->children().front());
-    ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->fillColor(), engine::Color(255, 255, 255, 255));
-    EXPECT_EQ(fill->boundingBox(), engine::Rect(0, 0, 75, 75));
+    auto* slot = dynamic_cast<engine::Sprite*>(cell->children().front());
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->frameName(), "board_cell.png");
+    EXPECT_EQ(slot->boundingBox(), engine::Rect(0, 0, 75, 75));
 }
