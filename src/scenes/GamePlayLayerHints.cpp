@@ -228,11 +228,12 @@ void GamePlayLayer::presentGameOverLayers(ActionList& leaving, ActionList& shaki
     ending.emplace_back(engine::Delay::create(2.0f));
     const std::vector<std::pair<int, int>> robots = distinctRobots_;
     const int score = controller_->getScore();
-    ending.emplace_back(call([this, message, robots, score] {
+    const int days = controller_->getStepCounter();
+    ending.emplace_back(call([this, message, robots, score, days] {
         if (message) {
             message->removeFromParent();
         }
-        if (ResultLayer* result = ResultLayer::createWithRobots(robots, score)) {
+        if (ResultLayer* result = ResultLayer::createWithRobots(robots, score, days)) {
             addChild(result, kOverlayZOrder);
         }
     }));

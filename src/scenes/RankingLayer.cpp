@@ -24,6 +24,12 @@ const engine::Color kRowGrey(166, 166, 166, 255);
 constexpr float kPositionFontSize = 50.0f;
 constexpr float kValueFontSize = 40.0f;
 constexpr float kRankLift = 8.0f;
+constexpr const char* kEmptyText =
+    "まだプレイした記録がありません。\nゲームを終えると、ここにスコアが並びます。";
+constexpr float kEmptyTextSize = 28.0f;
+// Two thirds up the list, where the first rows would stand.
+constexpr float kEmptyTextHeight = 0.67f;
+const engine::Color kEmptyTextColor(131, 131, 131, 255);
 
 engine::Label* rowLabel(const std::string& text, float size, engine::Point anchor,
                         engine::Point position) {
@@ -106,6 +112,25 @@ void RankingLayer::constructLayout() {
         listView_->pushBackItem(constructRow(static_cast<int>(i) + 1, scores[i].score,
                                              scores[i].time, scores[i].rank, bgSize.width));
     }
+    emptyMessage_ = nullptr;
+    if (scores.empty()) {
+        constructEmptyMessage();
+    }
+}
+
+// An empty list says why it is empty, in the list's own place, as the other screens' texts on
+// light panels read: rounded face, grey.
+void RankingLayer::constructEmptyMessage() {
+    emptyMessage_ =
+        engine::Label::create(kEmptyText, "Makinas-Scrap-5.otf", kEmptyTextSize, engine::Size(),
+                              engine::TextAlign::Center, engine::VerticalAlign::Top);
+    emptyMessage_->setTextColor(kEmptyTextColor);
+    emptyMessage_->setMaxLineWidth(listView_->contentSize().width - 2 * kRowInset);
+    const engine::Point listPosition = listView_->position();
+    const engine::Size listSize = listView_->contentSize();
+    emptyMessage_->setPosition(listPosition.x + listSize.width / 2,
+                               listPosition.y + listSize.height * kEmptyTextHeight);
+    background_->addChild(emptyMessage_, 1);
 }
 
 engine::Node* RankingLayer::constructRow(int position, int score, int days, const std::string& rank,

@@ -5,6 +5,7 @@
 #include "scenes/LayerBackdrop.h"
 
 namespace engine {
+class Label;
 class ListView;
 class Sprite;
 }  // namespace engine
@@ -34,6 +35,8 @@ class RankingLayer : public BaseLayer {
 
     engine::Button* vButton() const { return vButton_; }
     engine::ListView* listView() const { return listView_; }
+    // The line that says no game has been played yet; nullptr when there are results.
+    engine::Label* emptyMessage() const { return emptyMessage_; }
 
   protected:
     void draw(engine::RenderQueue& queue, const engine::Transform& toScene,
@@ -45,9 +48,11 @@ class RankingLayer : public BaseLayer {
     engine::Node* constructRow(int position, int score, int days, const std::string& rank,
                                float width);
     void startNextGame();
+    void constructEmptyMessage();
 
     engine::Sprite* background_ = nullptr;
     engine::Button* vButton_ = nullptr;
     engine::ListView* listView_ = nullptr;
+    engine::Label* emptyMessage_ = nullptr;
     LayerBackdrop backdrop_;
 };

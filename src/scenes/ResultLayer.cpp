@@ -29,6 +29,9 @@ namespace {
 const char* const kTapSound = "button_tap.mp3";
 const engine::Color kTextGrey(131, 131, 131, 255);
 constexpr float kRankGap = 32.0f;
+constexpr float kSummaryTitleSize = 30.0f;
+constexpr float kSummaryValueSize = 56.0f;
+const engine::Color kSummaryColor(50, 185, 190, 255);
 constexpr float kOkLift = 32.0f;
 constexpr float kRankRuleInsetX = 32.0f;
 constexpr float kRankRuleInsetY = 80.0f;
@@ -41,9 +44,9 @@ std::string robotFrame(const char* prefix, int type, int id) {
 
 }  // namespace
 
-ResultLayer* ResultLayer::createWithRobots(Robots robots, int score) {
+ResultLayer* ResultLayer::createWithRobots(Robots robots, int score, int days) {
     auto* layer = new ResultLayer();
-    if (!layer->initWithRobots(std::move(robots), score)) {
+    if (!layer->initWithRobots(std::move(robots), score, days)) {
         layer->release();
         return nullptr;
     }
@@ -51,7 +54,7 @@ ResultLayer* ResultLayer::createWithRobots(Robots robots, int score) {
     return layer;
 }
 
-bool ResultLayer::initWithRobots(Robots robots, int score) {
+bool ResultLayer::initWithRobots(Robots robots, int score, int days) {
     if (!initWithColor(engine::Color(255, 255, 255, 255))) {
         return false;
     }
@@ -59,6 +62,7 @@ bool ResultLayer::initWithRobots(Robots robots, int score) {
     TouchSwallower::install(this);
     robots_ = std::move(robots);
     score_ = score;
+    days_ = days;
     return true;
 }
 
@@ -133,6 +137,7 @@ void ResultLayer::constructUI() {
     rankPicture_->setPosition(centreX, rankY);
     rankPicture_->setOpacity(0);
     content->addChild(rankPicture_, 2);
+    constructSummaries(rankY, rankPicture_->contentSize().width);
 
     tipLabel_ =
         engine::Label::create(record->getCurrentResultTips(), "Makinas-Scrap-5.otf", 22,
@@ -193,6 +198,38 @@ void ResultLayer::constructRobotCell(std::size_t index, float contentHeight, eng
     robotTags_.push_back(tag);
 }
 
+// The game's own figures beside the rank it earned: the score to the left of the rank picture,
+// the days to the right, each centred in the room between the picture and the screen's edge,
+// in the teal of the game screen's banners.
+void ResultLayer::constructSummaries(float rankY, float rankWidth) {
+    const float centreX = VisibleRect::center().x;
+    const float side = (centreX - rankWidth / 2) / 2;
+    scoreSummary_ = summary("Score", score_, side, rankY);
+    daysSummary_ = summary("Days", days_, VisibleRect::width() - side, rankY);
+}
+
+engine::Node* ResultLayer::summary(const char* title, int value, float centreX, float centreY) {
+    auto* titleLabel = engine::Label::create(title, "Impact.ttf", kSummaryTitleSize);
+    auto* valueLabel =
+        engine::Label::create(std::to_string(value), "Impact.ttf", kSummaryValueSize);
+    titleLabel->setTextColor(kSummaryColor);
+    valueLabel->setTextColor(kSummaryColor);
+    const float titleHeight = titleLabel->contentSize().height;
+    const float valueHeight = valueLabel->contentSize().height;
+    const float width = std::max(titleLabel->contentSize().width, valueLabel->contentSize().width);
+    engine::Node* box = engine::Node::create();
+    box->setContentSize(engine::Size(width, titleHeight + valueHeight));
+    box->setAnchorPoint(engine::Point(0.5f, 0.5f));
+    box->setPosition(centreX, centreY);
+    titleLabel->setPosition(width / 2, valueHeight + titleHeight / 2);
+    valueLabel->setPosition(width / 2, valueHeight / 2);
+    box->addChild(titleLabel);
+    box->addChild(valueLabel);
+    box->setOpacity(0);
+    scrollView_->container()->addChild(box, 2);
+    return box;
+}
+
 void ResultLayer::runEntrance(const std::vector<float>& robotScales) {
     std::vector<engine::IntervalAction*> steps;
     for (std::size_t i = 0; i < robotPictures_.size(); ++i) {
@@ -201,9 +238,12 @@ void ResultLayer::runEntrance(const std::vector<float>& robotScales) {
                                          engine::ScaleTo::create(kStepSeconds, robotScales[i])),
              engine::BoundAction::create(robotTags_[i], engine::FadeIn::create(kStepSeconds))}));
     }
+    steps.push_back(engine::Together::create(
+        {engine::BoundAction::create(rankPicture_, engine::FadeIn::create(kStepSeconds)),
+         engine::BoundAction::create(scoreSummary_, engine::FadeIn::create(kStepSeconds)),
+         engine::BoundAction::create(daysSummary_, engine::FadeIn::create(kStepSeconds))}));
     for (engine::Node* node :
-         {static_cast<engine::Node*>(rankPicture_), static_cast<engine::Node*>(okButton_),
-          static_cast<engine::Node*>(tipLabel_)}) {
+         {static_cast<engine::Node*>(okButton_), static_cast<engine::Node*>(tipLabel_)}) {
         steps.push_back(engine::BoundAction::create(node, engine::FadeIn::create(kStepSeconds)));
     }
     runAction(engine::Sequence::create(steps));

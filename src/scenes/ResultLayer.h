@@ -32,9 +32,9 @@ class ResultLayer : public engine::ColorLayer {
     static constexpr int kOverlayZOrder = 10;
 
     // An autoreleased layer for the distinct robots of the game (type, id), in the order they
-    // were first built, and the final score; nullptr when it cannot be built. Loads
-    // "result-0001.plist".
-    static ResultLayer* createWithRobots(Robots robots, int score);
+    // were first built, the final score and the days the game lasted; nullptr when it cannot be
+    // built. Loads "result-0001.plist".
+    static ResultLayer* createWithRobots(Robots robots, int score, int days);
 
     void onEnter() override;
 
@@ -51,6 +51,10 @@ class ResultLayer : public engine::ColorLayer {
 
     const Robots& robots() const { return robots_; }
     int score() const { return score_; }
+    int days() const { return days_; }
+    // The final score and days, standing left and right of the rank picture.
+    engine::Node* scoreSummary() const { return scoreSummary_; }
+    engine::Node* daysSummary() const { return daysSummary_; }
     engine::ScrollView* scrollView() const { return scrollView_; }
     engine::Button* okButton() const { return okButton_; }
     engine::Button* rankRuleButton() const { return rankRuleButton_; }
@@ -62,16 +66,21 @@ class ResultLayer : public engine::ColorLayer {
 
   protected:
     ResultLayer() = default;
-    bool initWithRobots(Robots robots, int score);
+    bool initWithRobots(Robots robots, int score, int days);
 
   private:
     engine::Button* button(void (ResultLayer::*handler)(engine::Button*, engine::TouchEventType),
                            const char* picture, engine::Point position, int zOrder);
     void constructRobotCell(std::size_t index, float contentHeight, engine::Size cell);
     void runEntrance(const std::vector<float>& robotScales);
+    void constructSummaries(float rankY, float rankWidth);
+    engine::Node* summary(const char* title, int value, float centreX, float centreY);
 
     Robots robots_;
     int score_ = 0;
+    int days_ = 0;
+    engine::Node* scoreSummary_ = nullptr;
+    engine::Node* daysSummary_ = nullptr;
     bool built_ = false;
     engine::ScrollView* scrollView_ = nullptr;
     engine::Button* okButton_ = nullptr;

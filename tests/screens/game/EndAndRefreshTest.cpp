@@ -71,6 +71,7 @@ TEST_F(GameScreenTest, LastMoveEndsTheGameStoresTheScoreAndClearsTheScreen) {
     EXPECT_TRUE(onScreen<GameOverLayer>().empty());
     ASSERT_EQ(onScreen<ResultLayer>().size(), 1u);
     EXPECT_EQ(onScreen<ResultLayer>().front()->score(), 63);
+    EXPECT_EQ(onScreen<ResultLayer>().front()->days(), 21);
 }
 
 // The message waits hidden for 0.9 s, but the game has ended: nothing under it may be touched

@@ -128,8 +128,8 @@ TEST_F(EndOfGameTest, GameOverMessageShowsTheBestScoreNotThisGamesScore) {
 
 class ResultScreenTest : public OverlayTest {
   protected:
-    ResultLayer* showResult(ResultLayer::Robots robots, int score) {
-        ResultLayer* result = ResultLayer::createWithRobots(std::move(robots), score);
+    ResultLayer* showResult(ResultLayer::Robots robots, int score, int days = 40) {
+        ResultLayer* result = ResultLayer::createWithRobots(std::move(robots), score, days);
         EXPECT_NE(result, nullptr);
         harness.scene()->addChild(result);
         return result;
@@ -176,6 +176,37 @@ TEST_F(ResultScreenTest, TenRobotsFillFourRowsAndAppearOneByOneBeforeRankOkAndTi
     EXPECT_EQ(result->rankPicture()->opacity(), 255);
     EXPECT_EQ(result->okButton()->opacity(), 255);
     EXPECT_EQ(result->tipLabel()->opacity(), 255);
+}
+
+// Beside the rank it earned, the result shows the game's own score (left) and days (right),
+// fading in with the rank picture.
+TEST_F(ResultScreenTest, ScoreAndDaysStandBesideTheRank) {
+    ResultLayer* result = showResult(robots(2), 1234, 56);
+    auto texts = [](engine::Node* summary) {
+        std::vector<std::string> found;
+        for (engine::Label* label : engine::Harness::findAll<engine::Label>(summary)) {
+            found.push_back(label->text());
+        }
+        return found;
+    };
+    ASSERT_NE(result->scoreSummary(), nullptr);
+    ASSERT_NE(result->daysSummary(), nullptr);
+    EXPECT_EQ(texts(result->scoreSummary()), (std::vector<std::string>{"Score", "1234"}));
+    EXPECT_EQ(texts(result->daysSummary()), (std::vector<std::string>{"Days", "56"}));
+    const engine::Rect rank = result->rankPicture()->boundingBox();
+    const engine::Rect score = result->scoreSummary()->boundingBox();
+    const engine::Rect days = result->daysSummary()->boundingBox();
+    EXPECT_LE(score.maxX(), rank.minX());
+    EXPECT_GE(score.minX(), 0.0f);
+    EXPECT_GE(days.minX(), rank.maxX());
+    EXPECT_LE(days.maxX(), VisibleRect::width());
+    EXPECT_FLOAT_EQ(score.midY(), rank.midY());
+    EXPECT_EQ(result->scoreSummary()->opacity(), 0);
+
+    harness.advance(3 * ResultLayer::kStepSeconds + 0.05);
+    EXPECT_EQ(result->rankPicture()->opacity(), 255);
+    EXPECT_EQ(result->scoreSummary()->opacity(), 255);
+    EXPECT_EQ(result->daysSummary()->opacity(), 255);
 }
 
 TEST_F(ResultScreenTest, TallGridScrollsByWheelAndFingerShortOneShrinksTheView) {
@@ -272,6 +303,25 @@ TEST_F(RankingScreenTest, EmptyRankingStillShowsHeaderAndV) {
     EXPECT_TRUE(ranking->listView()->items().empty());
     EXPECT_NE(buttonNamed("btn_v.png"), nullptr);
     EXPECT_NE(harness.printTree().find("ranking_header.png"), std::string::npos);
+    // It says that no game has been played, inside the list's place.
+    ASSERT_NE(ranking->emptyMessage(), nullptr);
+    EXPECT_NE(ranking->emptyMessage()->text().find("まだプレイした記録がありません"),
+              std::string::npos);
+    EXPECT_EQ(ranking->emptyMessage()->textColor(), engine::Color(131, 131, 131, 255));
+    const engine::Rect list = ranking->listView()->boundingBox();
+    const engine::Rect message = ranking->emptyMessage()->boundingBox();
+    EXPECT_GE(message.minX(), list.minX());
+    EXPECT_LE(message.maxX(), list.maxX());
+    EXPECT_GE(message.minY(), list.minY());
+    EXPECT_LE(message.maxY(), list.maxY());
+    ranking->removeFromParent();
+
+    // One stored result and the message is gone.
+    AppController::getInstance()->storeScore(100, 5);
+    ranking = RankingLayer::create();
+    harness.scene()->addChild(ranking);
+    EXPECT_EQ(ranking->listView()->items().size(), 1u);
+    EXPECT_EQ(ranking->emptyMessage(), nullptr);
 }
 
 TEST_F(RankingScreenTest, FifteenRowsScrollUnderTheFingerAndTheWheel) {

@@ -75,7 +75,7 @@ TEST_F(OverlayScreenshotTest, EndOfGameScreens) {
     all<ResultLayer>().front()->removeFromParent();
 
     ResultLayer* result = ResultLayer::createWithRobots(
-        {{1, 1}, {1, 3}, {2, 2}, {3, 1}, {1, 5}, {2, 4}, {3, 5}}, 64210);
+        {{1, 1}, {1, 3}, {2, 2}, {3, 1}, {1, 5}, {2, 4}, {3, 5}}, 64210, 812);
     game->addChild(result, 999);
     harness.advance(4.0);
     shoot("result");
