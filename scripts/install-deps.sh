@@ -20,6 +20,8 @@ packages=(
   xvfb xdotool xauth libx11-dev openbox
   default-jdk-headless
   sqlite3
+  # the Debian package: cpack's dependency list, its validation and the install test
+  dpkg-dev lintian desktop-file-utils appstream file
   # the figures table of scripts/bench.sh
   python3
 )

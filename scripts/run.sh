@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release preset and starts the game.
-# Arguments are passed on to the program (for example --headless --seconds 5).
+# Installs what is missing, builds the game program and its asset root (release preset; not the
+# tests or benchmarks) and starts the game. Arguments are passed on to the program (for example
+# --headless --seconds 5). The libraries' own start-up chatter on a machine without a Wayland
+# session or a sound card does not reach the terminal; the program's messages do.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake --preset release >/dev/null
-cmake --build --preset release
-exec build/release/src/main/quorvel "$@"
+cmake --build --preset release --target quorvel quorvel_assets
+exec build/release/src/main/quorvel "$@" \
+  2> >(grep --line-buffered -v -E '^(Error: XDG_RUNTIME_DIR |ALSA lib )' >&2)

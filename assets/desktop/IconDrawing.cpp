@@ -1,5 +1,7 @@
 // Draws the program icon: a rounded plate with a 3 x 3 corner of the board, plain blocks of the
-// four colours around a large super block with its bolt. Usage: quorvel_icon OUT.png SIZE
+// four colours around a large super block with its bolt. Usage: quorvel_icon OUT SIZE, where OUT
+// ending in .svg gives the scalable drawing (SIZE its nominal size), any other a PNG.
+#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <cmath>
@@ -92,11 +94,37 @@ void drawIcon(cairo_t* cr, double size) {
     drawBlock(cr, cellX(2), cellX(2), cell, kColours[3]);
 }
 
+bool endsWith(const std::string& text, const std::string& ending) {
+    return text.size() >= ending.size() &&
+           text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+bool writeSvg(const char* path, int size) {
+    cairo_surface_t* surface = cairo_svg_surface_create(path, size, size);
+    cairo_t* cr = cairo_create(surface);
+    drawIcon(cr, size);
+    cairo_destroy(cr);
+    cairo_surface_finish(surface);
+    const bool written = cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
+bool writePng(const char* path, int size) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+    cairo_t* cr = cairo_create(surface);
+    drawIcon(cr, size);
+    cairo_destroy(cr);
+    const bool written = cairo_surface_write_to_png(surface, path) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surface);
+    return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s OUT.png SIZE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUT.png|OUT.svg SIZE\n", argv[0]);
         return 2;
     }
     const int size = std::atoi(argv[2]);
@@ -104,12 +132,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: SIZE must be 16 to 4096\n", argv[0]);
         return 2;
     }
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
-    cairo_t* cr = cairo_create(surface);
-    drawIcon(cr, size);
-    cairo_destroy(cr);
-    const bool written = cairo_surface_write_to_png(surface, argv[1]) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(surface);
+    const bool written =
+        endsWith(argv[1], ".svg") ? writeSvg(argv[1], size) : writePng(argv[1], size);
     if (!written) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[1]);
         return 1;

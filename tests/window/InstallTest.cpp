@@ -19,7 +19,7 @@ TEST(InstallTest, TheInstalledProgramRunsFromItsPrefix) {
 
     const fs::path root(prefix.path());
     for (const char* file :
-         {"bin/quorvel", "share/applications/quorvel.desktop",
+         {"games/quorvel", "share/applications/quorvel.desktop",
           "share/icons/hicolor/256x256/apps/quorvel.png", "share/doc/quorvel/NOTICE.md",
           "share/quorvel/data/score.csv", "share/quorvel/data/robots.csv",
           "share/quorvel/res/splash-0001.plist", "share/quorvel/res/quorvel-icon.png",
@@ -38,7 +38,7 @@ TEST(InstallTest, TheInstalledProgramRunsFromItsPrefix) {
     const ProgramRun run = ProgramRun::of(
         "--headless --seconds 3 --data-dir " + prefix.file("data") + " --screenshot " +
             prefix.file("shot.png"),
-        (root / "bin/quorvel").string(), "env -u QUORVEL_ASSETS -u QUORVEL_DATA_DIR");
+        (root / "games/quorvel").string(), "env -u QUORVEL_ASSETS -u QUORVEL_DATA_DIR");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(fs::exists(prefix.file("shot.png")));
     EXPECT_TRUE(fs::exists(prefix.file("data/settings.db")));
