@@ -2,6 +2,7 @@
 // starts, plays whole games on its own and keeps its record.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -15,7 +16,9 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(MissingAssetsTest, AnEmptyAssetRootStillPlaysAndSaves) {
-    const fs::path root = fs::temp_directory_path() / "quorvel-missing-assets";
+    // Of this process alone: builds of other checkouts may run the same test at the same time.
+    const fs::path root =
+        fs::temp_directory_path() / ("quorvel-missing-assets-" + std::to_string(getpid()));
     fs::remove_all(root);
     fs::create_directories(root / "assets");
     const auto run =
