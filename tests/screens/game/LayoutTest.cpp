@@ -81,3 +81,30 @@ TEST_F(LayoutTest, EveryFrameShowsTheWholeGame) {
         stop();
     }
 }
+// The colour-chain hint stands between the board and the banners inside the screen, and the
+// torch hint beside the torch-block icon inside the screen too.
+TEST_F(LayoutTest, HintsFitBetweenTheBannersAndTheBoard) {
+    for (const Frame& frame : kFrames) {
+        SCOPED_TRACE(frame.name);
+        useFrame(frame);
+        seedBoard(3, 1, 0, {"3....."});
+        seedTray(shape(1, 3, "121"), shape(2, 2, "0123"), shape(1, 1, "3"));
+        start();
+        tapCell(Point(0, 0));
+        harness.advance(0.3);
+        const engine::Rect visible = VisibleRect::getVisibleRect();
+        engine::Label* chainHint = screen->colorChainHintLabel();
+        ASSERT_NE(chainHint, nullptr);
+        ASSERT_TRUE(chainHint->isVisible());
+        const engine::Rect hint = chainHint->boundingBox();
+        EXPECT_TRUE(inside(visible, hint)) << text(hint);
+        EXPECT_LE(hint.maxY(), screen->scoreBanner()->boundingBox().minY()) << text(hint);
+        EXPECT_GE(hint.minY(), screen->boardRect().maxY()) << text(hint);
+
+        engine::Label* torchHint = screen->torchHintLabel();
+        ASSERT_NE(torchHint, nullptr);
+        EXPECT_TRUE(torchHint->isVisible());
+        EXPECT_TRUE(inside(visible, torchHint->boundingBox())) << text(torchHint->boundingBox());
+        stop();
+    }
+}
