@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "app/AppController.h"
+#include "app/GameApp.h"
 #include "app/SoundController.h"
 #include "app/Subroutine.h"
 #include "app/TutorialController.h"
@@ -300,7 +301,9 @@ void GamePlayLayer::layOutBanners() {
     const float width = VisibleRect::width();
     const float top = VisibleRect::top().y;
     const float bannerWidth = width / 2;
-    const float bannerHeight = 0.32f * width / 2;
+    // On frames wider than the design the banners keep the design's height: taller ones would
+    // lift the plant onto the share button and leave no room for the hint under them.
+    const float bannerHeight = 0.32f * std::min(width, GameApp::kDesignSize.width) / 2;
 
     scoreBanner_ = createBanner(kTeal, bannerWidth, bannerHeight);
     scoreBanner_->setPosition(0, top - 450);

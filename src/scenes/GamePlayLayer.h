@@ -136,6 +136,7 @@ class GamePlayLayer : public BaseLayer {
     engine::Label* colorChainHintLabel() const { return chainHintLabel_.get(); }
     engine::Label* torchHintLabel() const { return torchHintLabel_.get(); }
     engine::Node* scoreBanner() const { return scoreBanner_.get(); }
+    engine::Sprite* plant() const { return plant_.get(); }
     engine::Node* menuButton() const { return menuButton_.get(); }
     engine::Node* shareButton() const { return shareButton_.get(); }
     const std::vector<engine::RefPtr<engine::Sprite>>& robotRow() const { return robots_; }

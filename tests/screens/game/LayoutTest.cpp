@@ -78,6 +78,11 @@ TEST_F(LayoutTest, EveryFrameShowsTheWholeGame) {
                 << name << " " << text(rect) << " in " << text(visible);
         }
         EXPECT_LE(board.maxY(), banner.minY()) << text(board);
+        // The plant on the banners stays clear of the buttons at the top right.
+        for (engine::Node* button : {screen->menuButton(), screen->shareButton()}) {
+            EXPECT_FALSE(screen->plant()->boundingBox().intersects(button->boundingBox()))
+                << text(screen->plant()->boundingBox()) << " " << text(button->boundingBox());
+        }
         stop();
     }
 }
