@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "synth/Loudness.h"
 #include "synth/MusicTracks.h"
@@ -157,37 +158,107 @@ TEST(SoundCatalog, EffectLoopsAreWholePeriodsOfTheirPattern) {
     }
 }
 
-TEST(SoundCatalog, TunesAreStereoWholeBarsAndAtLeastThirtySeconds) {
+TEST(SoundCatalog, TunesAreStereoWholeBarsAndLastOverNinetySeconds) {
     struct Case {
         const char* name;
-        synth::Song song;
+        synth::Tune tune;
     };
     const Case cases[] = {{"bg_music_1", synth::MusicTracks::tinkering()},
                           {"bg_music_2", synth::MusicTracks::assemblyLine()}};
     for (const Case& c : cases) {
-        const synth::Song& song = c.song;
         const Buffer& sound = rendered(*SoundCatalog::find(c.name));
         EXPECT_EQ(sound.channels(), 2) << c.name;
-        EXPECT_GE(sound.seconds(), 30.0) << c.name;
-        EXPECT_EQ(sound.frames(), Buffer::framesFor(song.bars * 4 * 60.0 / song.bpm)) << c.name;
-
-        // The written tune fills its bars exactly: a note too many or too few would shift
-        // the melody against the chords and break the loop point.
-        ASSERT_FALSE(synth::Notation::line(song.melody).empty()) << c.name;
-        const auto withOneMore = synth::Notation::line(song.melody + " C4:1");
-        EXPECT_DOUBLE_EQ(withOneMore.back().beat, song.bars * 4.0) << c.name;
-        EXPECT_EQ(synth::Notation::progression(song.progression).size(),
-                  static_cast<std::size_t>(song.bars))
+        EXPECT_GE(sound.seconds(), 90.0) << c.name;
+        EXPECT_EQ(sound.frames(), Buffer::framesFor(c.tune.bars() * 4 * 60.0 / c.tune.bpm))
             << c.name;
-        for (const std::string* pattern :
-             {&song.bass, &song.stabs, &song.arpeggio, &song.kick, &song.snare, &song.hat,
-              &song.clank, &song.ticks, &song.kickFill, &song.snareFill}) {
-            EXPECT_TRUE(pattern->empty() || pattern->size() == 16) << c.name << ": " << *pattern;
+        EXPECT_GE(c.tune.parts.size(), 3u) << c.name;
+
+        for (const synth::Song& part : c.tune.parts) {
+            // Each written part fills its bars exactly: a note too many or too few would shift
+            // the melody against the chords and break the loop point.
+            const auto withOneMore = synth::Notation::line(part.melody + " C4:1");
+            EXPECT_DOUBLE_EQ(withOneMore.back().beat, part.bars * 4.0) << c.name;
+            EXPECT_EQ(synth::Notation::progression(part.progression).size(),
+                      static_cast<std::size_t>(part.bars))
+                << c.name;
+            EXPECT_EQ(part.bars % 4, 0) << c.name << ": fills fall on every fourth bar";
+            for (const std::string* pattern :
+                 {&part.bass, &part.stabs, &part.arpeggio, &part.kick, &part.snare, &part.hat,
+                  &part.clank, &part.ticks, &part.kickFill, &part.snareFill}) {
+                EXPECT_TRUE(pattern->empty() || pattern->size() == 16)
+                    << c.name << ": " << *pattern;
+            }
         }
     }
     const Buffer& first = rendered(*SoundCatalog::find("bg_music_1"));
     const Buffer& second = rendered(*SoundCatalog::find("bg_music_2"));
     EXPECT_NE(first.frames(), second.frames()) << "the two tunes should differ";
+}
+
+// The level of `seconds` of a buffer from `start`, in dB of RMS.
+double levelOf(const Buffer& sound, double start, double seconds) {
+    const std::size_t from = Buffer::framesFor(start);
+    const std::size_t count = Buffer::framesFor(seconds);
+    double sum = 0.0;
+    for (std::size_t f = from; f < from + count; ++f) {
+        for (int c = 0; c < sound.channels(); ++c) {
+            sum += static_cast<double>(sound.sample(f, c)) * sound.sample(f, c);
+        }
+    }
+    return Loudness::toDb(std::sqrt(sum / static_cast<double>(count * sound.channels())));
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// A tune that fades out before its loop point, or stops dead at it, is heard as a seam: the
+// last beat and the first play at the tune's own level, and the last and first moments of the
+// loop are as loud as those of any other bar line. And a long tune that only repeats one short
+// stretch wears out as soon as a short one: its parts differ.
+TEST(SoundCatalog, TunesPlayThroughTheirLoopPointAndVaryAlongTheWay) {
+    struct Case {
+        const char* name;
+        synth::Tune tune;
+    };
+    const Case cases[] = {{"bg_music_1", synth::MusicTracks::tinkering()},
+                          {"bg_music_2", synth::MusicTracks::assemblyLine()}};
+    for (const Case& c : cases) {
+        const Buffer& sound = rendered(*SoundCatalog::find(c.name));
+        const double whole = Loudness::toDb(Loudness::rms(sound));
+        const double beat = 60.0 / c.tune.bpm;
+        EXPECT_GT(levelOf(sound, sound.seconds() - beat, beat), whole - 3.0)
+            << c.name << ": the end fades out";
+        EXPECT_GT(levelOf(sound, 0.0, beat), whole - 3.0) << c.name << ": the start fades in";
+
+        const double bar = 4 * beat;
+        const double moment = 0.05;
+        std::vector<double> barEnds;
+        std::vector<double> barStarts;
+        for (int b = 1; b < c.tune.bars(); ++b) {
+            barEnds.push_back(levelOf(sound, b * bar - moment, moment));
+            barStarts.push_back(levelOf(sound, b * bar, moment));
+        }
+        EXPECT_GT(levelOf(sound, sound.seconds() - moment, moment), medianOf(barEnds) - 4.0)
+            << c.name << ": the loop's last moment is quieter than a bar line";
+        EXPECT_GT(levelOf(sound, 0.0, moment), medianOf(barStarts) - 4.0)
+            << c.name << ": the loop's first moment is quieter than a bar line";
+
+        // Thirty-second stretches compared sample by sample: the difference carries about as
+        // much energy as the music itself, not a small share of it.
+        const std::size_t span = Buffer::framesFor(30.0);
+        const std::size_t later = Buffer::framesFor(sound.seconds() / 3.0);
+        double same = 0.0;
+        double apart = 0.0;
+        for (std::size_t f = 0; f < span; ++f) {
+            const double a = sound.sample(f, 0);
+            const double b = sound.sample(later + f, 0);
+            same += a * a;
+            apart += (a - b) * (a - b);
+        }
+        EXPECT_GT(apart, 0.5 * same) << c.name << ": the second third repeats the first";
+    }
 }
 
 }  // namespace

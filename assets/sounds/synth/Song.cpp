@@ -32,10 +32,6 @@ const std::string& patternFor(const std::string& usual, const std::string& fill,
     return bar % 4 == 3 && !fill.empty() ? fill : usual;
 }
 
-double stepBeat(int bar, int step) {
-    return bar * 4.0 + step * kBeatsPerStep;
-}
-
 Chord chordOf(const std::vector<Chord>& chords, int bar) {
     return chords.empty() ? Chord{} : chords[static_cast<std::size_t>(bar) % chords.size()];
 }
@@ -52,8 +48,11 @@ int heldSteps(const std::string& pattern, int step) {
 
 class Arranger {
   public:
-    Arranger(const Song& song, Timeline& timeline)
-        : song_(song), timeline_(timeline), chords_(Notation::progression(song.progression)) {}
+    Arranger(const Song& song, Timeline& timeline, int firstBar)
+        : song_(song),
+          timeline_(timeline),
+          chords_(Notation::progression(song.progression)),
+          firstBar_(firstBar) {}
 
     void drums() {
         const Buffer kick = Instruments::kick();
@@ -140,7 +139,7 @@ class Arranger {
 
     void melody() {
         const double beatSeconds = timeline_.secondsPerBeat();
-        for (const Note& note : Notation::line(song_.melody)) {
+        for (const Note& note : Notation::line(song_.melody, firstBar_ * 4.0)) {
             const double f = Notation::frequency(note.pitch);
             const double seconds = note.beats * beatSeconds * 0.92;
             const Buffer voice = song_.marimbaLead ? Instruments::marimba(f, seconds)
@@ -154,23 +153,44 @@ class Arranger {
 
   private:
     std::uint32_t nextSeed() { return ++seed_ * 2654435761u; }
+    double stepBeat(int bar, int step) const {
+        return (firstBar_ + bar) * 4.0 + step * kBeatsPerStep;
+    }
 
     const Song& song_;
     Timeline& timeline_;
     std::vector<Chord> chords_;
+    int firstBar_;
+    // Each part draws its own noise, so a part sounds the same wherever it stands in a tune.
     std::uint32_t seed_ = 0;
 };
 
 }  // namespace
 
-Buffer Song::render() const {
-    Timeline timeline(2, bpm, 4, bars);
-    Arranger arranger(*this, timeline);
+void Song::arrange(Timeline& timeline, int firstBar) const {
+    Arranger arranger(*this, timeline, firstBar);
     arranger.drums();
     arranger.bass();
     arranger.stabs();
     arranger.arpeggio();
     arranger.melody();
+}
+
+int Tune::bars() const {
+    int total = 0;
+    for (const Song& part : parts) {
+        total += part.bars;
+    }
+    return total;
+}
+
+Buffer Tune::render() const {
+    Timeline timeline(2, bpm, 4, bars());
+    int firstBar = 0;
+    for (const Song& part : parts) {
+        part.arrange(timeline, firstBar);
+        firstBar += part.bars;
+    }
     Buffer out = timeline.takeLoop();
     Loudness::normaliseRms(out, kMusicRmsDb, kMusicCeilingDb);
     return out;

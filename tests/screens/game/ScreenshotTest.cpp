@@ -17,8 +17,6 @@ class ScreenshotTest : public GameScreenTest {
   protected:
     void SetUp() override {
         GameScreenTest::SetUp();
-        // The banner names the robot from the shipped table, as in the game.
-        AppController::getInstance()->parseRobotsInfo();
         window_ =
             engine::SdlWindow::open("screenshots", 750, 1334, engine::SdlWindow::Mode::Offscreen);
         if (!window_) {
