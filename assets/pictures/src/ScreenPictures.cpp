@@ -92,15 +92,33 @@ void body(Canvas& c, const std::string& text, double y) {
     c.text(text, 40, y, kPageWidth - 80, style);
 }
 
+// Where a shape dragged onto the board will land: a dashed outline over its free cells.
+void landingMark(Canvas& c, double x, double y, double w, double h) {
+    c.roundedRect(x - 3, y - 3, w + 6, h + 6, 9);
+    c.fill(palette::kBlockOrange, 0.12, true);
+    const double dash[] = {9, 6};
+    cairo_set_dash(c.cr(), dash, 2, 0);
+    c.stroke(palette::kBlockOrange, 3);
+    cairo_set_dash(c.cr(), nullptr, 0, 0);
+}
+
 void page1(Canvas& c) {
     pageFrame(c, 1, "パネルを置こう");
-    miniBoard(c, 128, 230, 47, {"......", "..2...", ".22..4", "......", "1...33", "11...3"});
+    const double cell = 47;
+    const double step = cell * 1.06;
+    const double left = 128;
+    const double top = 230;
+    miniBoard(c, left, top, cell, {"......", "..2...", ".22..4", "......", "1...33", "11...3"});
+    // The blue-teal pair goes to the free row in the middle of the board.
+    const double landX = left + 2 * step;
+    const double landY = top + 3 * step;
+    landingMark(c, landX, landY, step + cell, cell);
     c.roundedRect(60, 560, 440, 110, 20);
     c.fill(palette::kBackground);
     miniBoard(c, 100, 590, 46, {"3"});
     miniBoard(c, 230, 590, 46, {"14"});
     miniBoard(c, 390, 580, 30, {"2.", "24"});
-    arrow(c, 255, 575, 330, 440);
+    arrow(c, 276, 578, landX + (step + cell) / 2, landY + cell + 8);
     tapMark(c, 255, 612);
     body(
         c,
@@ -166,10 +184,11 @@ void page4(Canvas& c) {
     c.textCentered("100日", 400, 284, 200, big);
     TextStyle small{Face::Rounded, 22, palette::kTextGrey, Align::Center};
     c.textCentered("ごとに1つ", 400, 334, 200, small);
-    miniBoard(c, 120, 410, 34, {"444444", "444444"});
-    c.textCentered("12枚以上つなげても1つ", 280, 512, 480, small);
-    miniBoard(c, 180, 560, 30, {"12.13", "3412", "2134"});
-    c.textCentered("置ける場所がなくなるとゲームオーバー", 280, 676, 500, small, 500);
+    miniBoard(c, 120, 400, 34, {"444444", "444444"});
+    c.textCentered("12枚以上つなげても1つ", 280, 497, 480, small);
+    // A whole board with no free cell and no chain to merge: the game is over.
+    miniBoard(c, 216, 532, 19, {"123412", "341234", "123412", "341234", "123412", "341234"});
+    c.textCentered("置ける場所がなくなるとゲームオーバー", 280, 680, 500, small, 500);
     body(c,
          "工具パネルは100日ごと、または同じ色を12枚以上つなげて特殊パネルにするともらえます。"
          "ロボットを1体作るたびに1つ使います。",
