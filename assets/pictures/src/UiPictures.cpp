@@ -246,37 +246,43 @@ Picture trayPanelEnd() {
 }
 
 Picture constructDecor() {
-    return {"robot_construct_decor.png", 110, 440, [](Canvas& c) {
-                // A column of meshing gears on a rail, seen at the screen's edge.
-                c.roundedRect(40, 0, 30, 440, 10);
+    // A column of meshing gears on a rail, seen at the screen's edge. Centred 15 units in from
+    // the edge, it shows about 45 units of itself: slim enough to leave the board clear on
+    // narrow phones.
+    return {"robot_construct_decor.png", 76, 440, [](Canvas& c) {
+                c.roundedRect(26, 0, 24, 440, 10);
                 c.fillVertical(palette::kSteelLight, palette::kSteel, 0, 440, 1, true);
                 c.stroke(palette::kSteelDark, 2);
                 const Rgb colours[4] = {palette::kBlockBlue, palette::kBlockYellow,
                                         palette::kBlockOrange, palette::kBlockTeal};
                 for (int i = 0; i < 4; ++i) {
-                    c.colouredGear(i % 2 == 0 ? 42 : 68, 60 + i * 105, 44, 11, colours[i],
+                    c.colouredGear(i % 2 == 0 ? 30 : 46, 58 + i * 108, 30, 10, colours[i],
                                    i * 0.15);
                 }
             }};
 }
 
 Picture robotAppearBanner() {
-    return {"bg_robot_appear.png", 750, 380, [](Canvas& c) {
-                c.roundedRect(0, 14, 750, 352, 0);
+    // 440 high: the title and the caption (36-unit text, 16 from the edges) keep bands of
+    // their own, and the largest robot (200 high) stands in the light between them.
+    constexpr double kH = 440;
+    constexpr double kMid = kH / 2;
+    return {"bg_robot_appear.png", 750, static_cast<int>(kH), [](Canvas& c) {
+                c.roundedRect(0, 14, 750, kH - 28, 0);
                 c.fill(palette::kPaper);
                 hazardStripes(c, 0, 0, 750, 14);
-                hazardStripes(c, 0, 366, 750, 14);
-                c.circle(375, 190, 130);
-                c.fill(palette::kAccent, 0.12);
+                hazardStripes(c, 0, kH - 14, 750, 14);
                 for (int i = 0; i < 16; ++i) {
                     const double a = i * kPi / 8;
-                    c.polygon({{375 + std::cos(a) * 130, 190 + std::sin(a) * 130},
-                               {375 + std::cos(a + 0.1) * 175, 190 + std::sin(a + 0.1) * 175},
-                               {375 + std::cos(a - 0.1) * 175, 190 + std::sin(a - 0.1) * 175}});
+                    c.polygon({{375 + std::cos(a) * 124, kMid + std::sin(a) * 124},
+                               {375 + std::cos(a + 0.09) * 150, kMid + std::sin(a + 0.09) * 150},
+                               {375 + std::cos(a - 0.09) * 150, kMid + std::sin(a - 0.09) * 150}});
                     c.fill(palette::kGold, 0.35);
                 }
-                c.colouredGear(60, 190, 40, 10, palette::kSteel);
-                c.colouredGear(690, 190, 40, 10, palette::kSteel, 0.3);
+                c.circle(375, kMid, 118);
+                c.fill(palette::kAccent, 0.12);
+                c.colouredGear(70, kMid, 44, 10, palette::kSteel);
+                c.colouredGear(680, kMid, 44, 10, palette::kSteel, 0.3);
             }};
 }
 
