@@ -15,18 +15,18 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
-#include "scenes/GamePlayLayer.h"
 
-engine::Scene* SplashLayer::createScene() {
+engine::Scene* SplashLayer::createScene(NextScreen next) {
     auto* scene = engine::Scene::create();
-    if (auto* layer = create()) {
+    if (auto* layer = create(std::move(next))) {
         scene->addChild(layer);
     }
     return scene;
 }
 
-SplashLayer* SplashLayer::create() {
+SplashLayer* SplashLayer::create(NextScreen next) {
     auto* layer = new SplashLayer();
+    layer->next_ = std::move(next);
     if (!layer->init()) {
         layer->release();
         return nullptr;
@@ -69,10 +69,6 @@ void SplashLayer::onEnter() {
     });
 }
 
-void SplashLayer::prefetchGameScreen() {
-    GamePlayLayer::prefetchAtlases();
-}
-
 void SplashLayer::constructLayout() {
     auto* second = engine::Sprite::createWithFrameName("splash_2.png");
     second->setPosition(VisibleRect::center());
@@ -98,7 +94,7 @@ void SplashLayer::handOver() {
     }
     // The engine keeps this layer alive until the running action returns, so it may leave its
     // scene from here.
-    if (auto* game = GamePlayLayer::create()) {
+    if (engine::Node* game = next_ ? next_() : nullptr) {
         scene->addChild(game, 0);
     }
     removeFromParent();

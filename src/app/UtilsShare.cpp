@@ -1,8 +1,7 @@
-// Utils: sharing a screenshot and the review request.
+#include "app/UtilsShare.h"
 
 #include <string>
 
-#include "app/Utils.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
@@ -22,8 +21,10 @@ void sharePost(bool captured, const std::string& path) {
 
 }  // namespace
 
+namespace Utils {
+
 // Without a renderer no frame will ever be drawn, so the text goes out alone at once.
-void Utils::requestToShare() {
+void requestToShare() {
     const std::string path = engine::Files::shared().writableDirectory() + "/" + kCaptureFile;
     engine::Renderer* renderer = engine::Runtime::shared().renderer();
     if (!renderer) {
@@ -33,4 +34,6 @@ void Utils::requestToShare() {
     renderer->captureNextFrame(path, sharePost);
 }
 
-void Utils::requestToReview() {}
+void requestToReview() {}
+
+}  // namespace Utils

@@ -2,9 +2,10 @@
 
 #include <utility>
 
-#include "app/SoundController.h"
-#include "app/Utils.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/runtime/Runtime.h"
 #include "platform/NullAdService.h"
+#include "platform/ScreenMeasures.h"
 
 AdsController* AdsController::getInstance() {
     static AdsController* instance = new AdsController();
@@ -56,8 +57,9 @@ void AdsController::removeAdFromWaitingList(const std::string& name) {
 }
 
 int AdsController::getBannerAdHeight() {
-    const float height = Utils::convertToOpenGLPoint(
-        static_cast<float>(service_->bannerHeightInPixels("")), Utils::Orientation::Vertical);
+    const float height =
+        ScreenMeasures::toSceneUnits(static_cast<float>(service_->bannerHeightInPixels("")),
+                                     ScreenMeasures::Orientation::Vertical);
     return height < 0.0f ? 0 : static_cast<int>(height);
 }
 
@@ -74,11 +76,11 @@ void AdsController::adViewDidReceiveAd(const std::string& name) {
 void AdsController::adViewDidFailToReceiveAdWithError(const std::string&, const std::string&) {}
 
 void AdsController::adViewWillPresentScreen(const std::string&) {
-    SoundController::getInstance()->pauseBackgroundMusic();
+    engine::Runtime::shared().audio().pauseMusic();
 }
 
 void AdsController::adViewDidDismissScreen(const std::string&) {
-    SoundController::getInstance()->resumeBackgroundMusic();
+    engine::Runtime::shared().audio().resumeMusic();
 }
 
 void AdsController::adViewWillDismissScreen(const std::string&) {}

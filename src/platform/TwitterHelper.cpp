@@ -1,9 +1,9 @@
 #include "platform/TwitterHelper.h"
 
-#include "app/ExternalLinks.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/runtime/Runtime.h"
+#include "platform/ExternalLinks.h"
 #include "platform/HostClasses.h"
 
 TwitterHelper* TwitterHelper::getInstance() {

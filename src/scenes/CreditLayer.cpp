@@ -1,10 +1,10 @@
 #include "scenes/CreditLayer.h"
 
-#include "app/ExternalLinks.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
+#include "platform/ExternalLinks.h"
 #include "scenes/TouchSwallower.h"
 
 CreditLayer* CreditLayer::create() {

@@ -1,9 +1,9 @@
 #include "scenes/ReviewPopupLayer.h"
 
-#include "app/ExternalLinks.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/scene/Sprite.h"
+#include "platform/ExternalLinks.h"
 
 ReviewPopupLayer* ReviewPopupLayer::create() {
     auto* popup = new ReviewPopupLayer();

@@ -8,13 +8,13 @@
 #include <string>
 #include <thread>
 
-#include "app/ExternalLinks.h"
 #include "app/GameApp.h"
 #include "app/Utils.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/runtime/Runtime.h"
 #include "platform/AdManager.h"
+#include "platform/ExternalLinks.h"
 #include "platform/HostClasses.h"
 #include "platform/TwitterHelper.h"
 

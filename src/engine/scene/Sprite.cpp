@@ -16,6 +16,14 @@ Sprite* Sprite::create() {
     return sprite;
 }
 
+Sprite* Sprite::createSolid(Color color, Size size) {
+    Sprite* sprite = create();
+    sprite->setTextureRect(Rect(0.0f, 0.0f, size.width, size.height));
+    sprite->setColor(Color(color.r, color.g, color.b, 255));
+    sprite->setOpacity(color.a);
+    return sprite;
+}
+
 Sprite* Sprite::createWithFrameName(const std::string& frameName) {
     Sprite* sprite = create();
     sprite->setSpriteFrame(frameName);

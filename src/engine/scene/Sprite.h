@@ -23,6 +23,8 @@ class Sprite : public Node {
     static Sprite* createWithFrameName(const std::string& frameName);
     static Sprite* createWithFrame(SpriteFrame* frame);
     static Sprite* createWithFile(const std::string& file);
+    // An untextured rectangle of `size` in `color`, its alpha taken as the opacity.
+    static Sprite* createSolid(Color color, Size size);
 
     // Shows another frame and takes its size; nullptr leaves an empty sprite.
     void setSpriteFrame(SpriteFrame* frame);

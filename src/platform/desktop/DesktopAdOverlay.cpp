@@ -4,8 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "app/Utils.h"
-#include "app/VisibleRect.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/Touch.h"
 #include "engine/input/TouchListener.h"
@@ -33,9 +31,7 @@ const engine::Size kButtonSize(260, 90);
 engine::Sprite* roundedPanel(engine::Size size, float radius, engine::Color color) {
     engine::Renderer* renderer = engine::Renderer::current();
     if (!renderer) {
-        auto* plain = Utils::createBatchedLayerColor(color, size.width, size.height);
-        plain->setAnchorPoint({0.5f, 0.5f});
-        return plain;
+        return engine::Sprite::createSolid(color, size);
     }
     const int width = std::max(1, static_cast<int>(size.width));
     const int height = std::max(1, static_cast<int>(size.height));
@@ -91,7 +87,7 @@ void DesktopAdOverlay::showBanner() {
     if (banner_) {
         return;
     }
-    const auto visible = VisibleRect::getVisibleRect();
+    const auto visible = engine::Runtime::shared().view().visibleRect();
     banner_ = engine::Node::create();
     auto* strip = roundedPanel({visible.size.width - 16, kBannerHeight - 12}, 18, kPanelColor);
     strip->setPosition({visible.midX(), visible.minY() + kBannerHeight / 2});
@@ -154,7 +150,7 @@ void DesktopAdOverlay::openPanel(const std::string& title, const std::string& bo
     }
     closed_ = std::move(closed);
     panel_ = engine::ColorLayer::create(engine::Color(0, 0, 0, 150));
-    const auto visible = VisibleRect::getVisibleRect();
+    const auto visible = engine::Runtime::shared().view().visibleRect();
     panel_->setPosition(visible.origin);
     auto* content = engine::Node::create();
     content->setPosition({visible.size.width / 2, visible.size.height / 2});

@@ -1,9 +1,9 @@
 #include <functional>
 
-#include "app/ExternalLinks.h"
 #include "app/SoundController.h"
 #include "app/VisibleRect.h"
 #include "engine/scene/Sprite.h"
+#include "platform/ExternalLinks.h"
 #include "scenes/CatalogLayer.h"
 #include "scenes/ConfirmRetryPopup.h"
 #include "scenes/CreditLayer.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/ExternalLinks.h"
 #include "engine/platform/HostCalls.h"
+#include "platform/ExternalLinks.h"
 #include "platform/HostClasses.h"
 #include "platform/TwitterHelper.h"
 

@@ -1,4 +1,4 @@
-#include "app/ExternalLinks.h"
+#include "platform/ExternalLinks.h"
 
 #include "engine/platform/Application.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ExternalLinks.h"
 #include "engine/platform/Application.h"
+#include "platform/ExternalLinks.h"
 
 namespace {
 
