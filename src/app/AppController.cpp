@@ -14,6 +14,7 @@
 #include "app/PersistentStoreHelper.h"
 #include "game/CSVParse.h"
 #include "game/GamePlayController.h"
+#include "game/StoredKeys.h"
 
 namespace {
 
@@ -173,8 +174,8 @@ void AppController::init() {
     resultTipsIndex = 0;
     for (int color = 1; color <= kColorCount; ++color) {
         unlockCenterPart(color, 0);
-        selectedCenterParts[color] = PersistentStoreHelper::getInt(
-            formatKey("key_selected_part_for_color_%d", color).c_str(), 0);
+        selectedCenterParts[color] =
+            PersistentStoreHelper::getInt(StoredKeys::selectedCenterPart(color).c_str(), 0);
     }
     parseRobotsInfo();
     getRankedScoresFromStorage();
@@ -200,8 +201,7 @@ bool AppController::doesCenterPartUnlocked(int colorCode, int part) {
 
 void AppController::selectColorAndCenterPart(int colorCode, int part) {
     selectedCenterParts[colorCode] = part;
-    PersistentStoreHelper::storeInt(formatKey("key_selected_part_for_color_%d", colorCode).c_str(),
-                                    part);
+    PersistentStoreHelper::storeInt(StoredKeys::selectedCenterPart(colorCode).c_str(), part);
 }
 
 int AppController::getSelectedCenterPartWithColorCode(int colorCode) {
@@ -209,8 +209,7 @@ int AppController::getSelectedCenterPartWithColorCode(int colorCode) {
     if (found != selectedCenterParts.end()) {
         return found->second;
     }
-    int part = PersistentStoreHelper::getInt(
-        formatKey("key_selected_part_for_color_%d", colorCode).c_str(), 0);
+    int part = PersistentStoreHelper::getInt(StoredKeys::selectedCenterPart(colorCode).c_str(), 0);
     selectedCenterParts[colorCode] = part;
     return part;
 }
@@ -222,13 +221,11 @@ void AppController::finishGame(int score, int days) {
 }
 
 void AppController::unlockRobot(int type, int id) {
-    PersistentStoreHelper::storeBool(formatKey("key_robotType_%d_id_%d_unlocked", type, id).c_str(),
-                                     true);
+    PersistentStoreHelper::storeBool(StoredKeys::robotUnlocked(type, id).c_str(), true);
 }
 
 bool AppController::doesRobotUnlocked(int type, int id) {
-    return PersistentStoreHelper::getBool(
-        formatKey("key_robotType_%d_id_%d_unlocked", type, id).c_str(), false);
+    return PersistentStoreHelper::getBool(StoredKeys::robotUnlocked(type, id).c_str(), false);
 }
 
 void AppController::parseRobotsInfo() {

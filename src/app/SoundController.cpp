@@ -8,6 +8,9 @@
 
 namespace {
 
+// Placing a shape and cycling its colours sound alike.
+constexpr const char* kShapePlacedSound = "shape_placed.mp3";
+
 constexpr const char* kSoundEnabledKey = "sound_enabled";
 
 std::string trackName(int number) {
@@ -98,10 +101,10 @@ void SoundController::stopAllSoundEffect() {
 }
 
 void SoundController::playShapePlacedSound() {
-    playSoundEffect("shape_placed.mp3", false);
+    playSoundEffect(kShapePlacedSound, false);
 }
 void SoundController::playShapeColorSwapSound() {
-    playSoundEffect("shape_placed.mp3", false);
+    playSoundEffect(kShapePlacedSound, false);
 }
 void SoundController::playBlockMerging() {
     playSoundEffect("blocks_merging.mp3", false);

@@ -47,7 +47,7 @@ bool reachable(int score, int days, int torchBlocks) {
         return false;
     }
     return score <= days * SavedGame::kMaxPointsPerMove &&
-           torchBlocks <= SavedGame::kNewGameTorchBlocks + days + days / 100;
+           torchBlocks <= GameState::kNewGameTorchBlocks + days + days / GameState::kDaysPerBonus;
 }
 
 // The underscore-separated parts of a cell field; a trailing underscore is not a part of its own

@@ -21,7 +21,6 @@ class SavedGame {
     static constexpr int kMaxDays = 10'000'000;
     static constexpr int kMaxScore = 1'000'000'000;
     static constexpr long long kMaxPointsPerMove = 1'000'000;
-    static constexpr int kNewGameTorchBlocks = 2;
 
     struct Board {
         int score = 0;

@@ -5,11 +5,12 @@
 #include <string_view>
 
 #include "engine/platform/SettingsStore.h"
+#include "game/StoredKeys.h"
 
 namespace {
 
-constexpr const char* kKeys[] = {"key_saved_board_data", "key_placing_shape_at_0",
-                                 "key_placing_shape_at_1", "key_placing_shape_at_2"};
+constexpr const char* kKeys[] = {StoredKeys::kSavedBoard, StoredKeys::kTraySlots[0],
+                                 StoredKeys::kTraySlots[1], StoredKeys::kTraySlots[2]};
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include "engine/scene/FilledRect.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "platform/Fonts.h"
 
 using engine::Color;
 using engine::Size;
@@ -165,7 +166,7 @@ void Block::addSuperPicture(Size size) {
 }
 
 void Block::addChainCounter(Size size) {
-    chainCounter_ = engine::Label::create("0", "Impact.ttf", 20);
+    chainCounter_ = engine::Label::create("0", Fonts::kNumbers, 20);
     chainCounter_->enableOutline(Color(0, 0, 0, 255), 2);
     chainCounter_->setPosition(size.width / 2, size.height / 2);
     chainCounter_->setVisible(false);

@@ -1,5 +1,6 @@
 #include "scenes/BonusTorchBlockLayer.h"
 
+#include "app/Palette.h"
 #include "engine/actions/BoundAction.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
@@ -7,13 +8,10 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "platform/Fonts.h"
 #include "scenes/AnnouncementBanner.h"
 
-namespace {
-
-const engine::Color kPanelTextColor(131, 131, 131, 255);
-
-}  // namespace
+namespace {}  // namespace
 
 BonusTorchBlockLayer* BonusTorchBlockLayer::create(const std::string& text) {
     auto* layer = new BonusTorchBlockLayer();
@@ -39,9 +37,9 @@ void BonusTorchBlockLayer::constructUI(const std::string& text) {
     addChild(banner_);
     const engine::Size bannerSize = banner_->contentSize();
 
-    engine::Label* message = engine::Label::create(text, "Makinas-Scrap-5.otf", 32);
+    engine::Label* message = engine::Label::create(text, Fonts::kText, 32);
     message->setHorizontalAlignment(engine::TextAlign::Center);
-    message->setTextColor(kPanelTextColor);
+    message->setTextColor(Palette::kPanelText);
     message->setPosition(bannerSize.width / 2,
                          bannerSize.height - message->contentSize().height / 2 - 24);
     banner_->addChild(message);
@@ -53,9 +51,9 @@ void BonusTorchBlockLayer::constructUI(const std::string& text) {
     icon_->setPosition(bannerSize.width / 2 - iconSide / 2, bannerSize.height / 2);
     banner_->addChild(icon_);
 
-    engine::Label* plusOne = engine::Label::create("+1", "Impact.ttf", 60);
+    engine::Label* plusOne = engine::Label::create("+1", Fonts::kNumbers, 60);
     plusOne->setAnchorPoint(engine::Point(0, 0.5f));
-    plusOne->setTextColor(kPanelTextColor);
+    plusOne->setTextColor(Palette::kPanelText);
     plusOne->setPosition(icon_->position().x + iconSide / 2 + 16, icon_->position().y);
     banner_->addChild(plusOne);
 }

@@ -4,17 +4,17 @@
 #include <string>
 
 #include "app/AppController.h"
+#include "app/Palette.h"
 #include "app/Utils.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
+#include "platform/Fonts.h"
 #include "scenes/PageButtonBar.h"
 
 namespace {
 
-const char* const kFont = "Makinas-Scrap-5.otf";
-const engine::Color kTextGrey(131, 131, 131, 255);
 const engine::Color kWhite(255, 255, 255, 255);
 constexpr float kTitleSize = 32.0f;
 constexpr float kSubtitleSize = 18.0f;
@@ -47,9 +47,9 @@ std::string robotFrame(const char* prefix, int type, int id, const char* suffix 
 
 engine::Label* textLabel(const std::string& text, float size, engine::Size dimensions = {},
                          engine::VerticalAlign vertical = engine::VerticalAlign::Top) {
-    engine::Label* label =
-        engine::Label::create(text, kFont, size, dimensions, engine::TextAlign::Left, vertical);
-    label->setTextColor(kTextGrey);
+    engine::Label* label = engine::Label::create(text, Fonts::kText, size, dimensions,
+                                                 engine::TextAlign::Left, vertical);
+    label->setTextColor(Palette::kPanelText);
     return label;
 }
 

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/Palette.h"
 #include "app/Utils.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/BoundAction.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
+#include "platform/Fonts.h"
 
 namespace {
 
@@ -61,8 +63,8 @@ void ConfirmBuildRobotPopup::constructUI() {
     addChild(panel);
 
     engine::Label* question =
-        engine::Label::create("ロボットを作りますか？", "Makinas-Scrap-5.otf", kQuestionTextSize);
-    question->setTextColor(engine::Color(131, 131, 131, 255));
+        engine::Label::create("ロボットを作りますか？", Fonts::kText, kQuestionTextSize);
+    question->setTextColor(Palette::kPanelText);
     question->setHorizontalAlignment(engine::TextAlign::Left);
     question->setVerticalAlignment(engine::VerticalAlign::Top);
     question->setMaxLineWidth(contentSize().width - 60);

@@ -1,6 +1,7 @@
 #include "scenes/ConfirmRetryPopup.h"
 
 #include "app/SoundController.h"
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/BoundAction.h"
@@ -16,11 +17,7 @@
 #include "platform/AdsController.h"
 #include "scenes/GamePlayLayer.h"
 
-namespace {
-
-const char* const kTapSound = "button_tap.mp3";
-
-}  // namespace
+namespace {}  // namespace
 
 ConfirmRetryPopup* ConfirmRetryPopup::create() {
     auto* popup = new ConfirmRetryPopup();
@@ -58,7 +55,8 @@ void ConfirmRetryPopup::constructUI() {
         [this](engine::Button* sender, engine::TouchEventType type) {
             btnAgreePressed(sender, type);
         },
-        kTapSound, 0, "confirm_retry_btn_ok.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, "confirm_retry_btn_ok.png", "", "",
+        engine::TextureSource::SpriteFrame);
     okButton_->setAnchorPoint(engine::Point(0.5f, 0));
     okButton_->setPositionX((boxWidth - kButtonGap - okButton_->contentSize().width) / 2);
     box_->addChild(okButton_);
@@ -68,7 +66,8 @@ void ConfirmRetryPopup::constructUI() {
         [this](engine::Button* sender, engine::TouchEventType type) {
             btnNotAgreePressed(sender, type);
         },
-        kTapSound, 0, "confirm_retry_btn_cancel.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, "confirm_retry_btn_cancel.png", "", "",
+        engine::TextureSource::SpriteFrame);
     cancelButton_->setAnchorPoint(engine::Point(0.5f, 0));
     cancelButton_->setPositionX((boxWidth + kButtonGap + cancelButton_->contentSize().width) / 2);
     box_->addChild(cancelButton_);

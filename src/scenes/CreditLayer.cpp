@@ -1,5 +1,6 @@
 #include "scenes/CreditLayer.h"
 
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -38,7 +39,7 @@ engine::Button* CreditLayer::creditButton(Handler handler, const char* picture,
         [this, handler](engine::Button* sender, engine::TouchEventType type) {
             (this->*handler)(sender, type);
         },
-        "button_tap.mp3", 0, picture, "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, picture, "", "", engine::TextureSource::SpriteFrame);
     button->setAnchorPoint(engine::Point(0.5f, 0));
     credits_->addChild(button);
     return button;

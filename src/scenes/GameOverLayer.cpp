@@ -13,6 +13,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdManager.h"
+#include "platform/Fonts.h"
 #include "scenes/TouchSwallower.h"
 
 namespace {
@@ -81,7 +82,7 @@ void GameOverLayer::constructLayout() {
     addChild(container_);
 
     bestScoreLabel_ = engine::Label::create(
-        "Best: " + std::to_string(AppController::getInstance()->bestScore()), "Impact.ttf", 30);
+        "Best: " + std::to_string(AppController::getInstance()->bestScore()), Fonts::kNumbers, 30);
     bestScoreLabel_->setTextColor(kScoreColor);
     bestScoreLabel_->setPosition(centre.x, 200);
     container_->addChild(bestScoreLabel_);

@@ -6,7 +6,9 @@
 
 #include "app/AppController.h"
 #include "app/GameApp.h"
+#include "app/Palette.h"
 #include "app/SoundController.h"
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/TutorialController.h"
 #include "app/Utils.h"
@@ -26,6 +28,7 @@
 #include "engine/scene/FilledRect.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "platform/Fonts.h"
 #include "scenes/Block.h"
 #include "scenes/BoardCell.h"
 #include "scenes/SettingsLayer.h"
@@ -33,15 +36,9 @@
 
 namespace {
 
-const engine::Color kBackground(239, 239, 239, 255);
-const engine::Color kTeal(50, 185, 190, 255);
 const engine::Color kWhite(255, 255, 255, 255);
-const engine::Color kGrey(131, 131, 131, 255);
 const engine::Color kBlack(0, 0, 0, 255);
 
-constexpr const char* kNumberFont = "Impact.ttf";
-constexpr const char* kTextFont = "Makinas-Scrap-5.otf";
-constexpr const char* kTapSound = "button_tap.mp3";
 constexpr const char* kCenterPartEvent = "notification_select_center_part";
 constexpr const char* kDanceSchedule = "robot_dance";
 constexpr float kDanceInterval = 10.0f;
@@ -119,7 +116,7 @@ void GamePlayLayer::prefetchAtlases() {
 }
 
 bool GamePlayLayer::init() {
-    if (!BaseLayer::initWithColor(kBackground)) {
+    if (!BaseLayer::initWithColor(Palette::kBackground)) {
         return false;
     }
     for (const char* atlas : kAtlases) {
@@ -264,7 +261,7 @@ void GamePlayLayer::constructUI() {
         [this](engine::Button* sender, engine::TouchEventType type) {
             btnSettingsPressed(sender, type);
         },
-        kTapSound, 0, "btn_menu.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, "btn_menu.png", "", "", engine::TextureSource::SpriteFrame);
     menuButton_->setAnchorPoint({1, 1});
     addChild(menuButton_.get(), 0);
 
@@ -274,14 +271,14 @@ void GamePlayLayer::constructUI() {
         [this](engine::Button* sender, engine::TouchEventType type) {
             btnSharePressed(sender, type);
         },
-        kTapSound, 0, "btn_camera.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, "btn_camera.png", "", "", engine::TextureSource::SpriteFrame);
     shareButton_->setAnchorPoint({1, 1});
     addChild(shareButton_.get(), 0);
 
     tutorial_ = TutorialController::create();
 
-    tutorialLabel_ = engine::Label::create("", kTextFont, 24);
-    tutorialLabel_->setTextColor(kGrey);
+    tutorialLabel_ = engine::Label::create("", Fonts::kText, 24);
+    tutorialLabel_->setTextColor(Palette::kPanelText);
     tutorialLabel_->setAnchorPoint({0, 0});
     tutorialLabel_->setPosition(48, top - 200);
     addChild(tutorialLabel_.get(), 4);
@@ -305,10 +302,10 @@ void GamePlayLayer::layOutBanners() {
     // lift the plant onto the share button and leave no room for the hint under them.
     const float bannerHeight = 0.32f * std::min(width, GameApp::kDesignSize.width) / 2;
 
-    scoreBanner_ = createBanner(kTeal, bannerWidth, bannerHeight);
+    scoreBanner_ = createBanner(Palette::kTeal, bannerWidth, bannerHeight);
     scoreBanner_->setPosition(0, top - 450);
     addChild(scoreBanner_.get(), 2);
-    auto* scoreTitle = engine::Label::create("Score", kNumberFont, 30);
+    auto* scoreTitle = engine::Label::create("Score", Fonts::kNumbers, 30);
     scoreTitle->setTextColor(kWhite);
     scoreTitle->setAnchorPoint({0.5f, 1});
     scoreTitle->setPosition(bannerWidth / 2, bannerHeight - 4);
@@ -317,20 +314,20 @@ void GamePlayLayer::layOutBanners() {
     daysBanner_ = createBanner(kWhite, bannerWidth, bannerHeight);
     daysBanner_->setPosition(width / 2, scoreBanner_->position().y);
     addChild(daysBanner_.get(), 2);
-    auto* daysTitle = engine::Label::create("Days", kNumberFont, 30);
-    daysTitle->setTextColor(kTeal);
+    auto* daysTitle = engine::Label::create("Days", Fonts::kNumbers, 30);
+    daysTitle->setTextColor(Palette::kTeal);
     daysTitle->setAnchorPoint({0.5f, 1});
     daysTitle->setPosition(bannerWidth / 2, bannerHeight - 4);
     daysBanner_->addChild(daysTitle);
 
-    scoreLabel_ = engine::Label::create(decimal(controller_->getScore()), kNumberFont, 50);
+    scoreLabel_ = engine::Label::create(decimal(controller_->getScore()), Fonts::kNumbers, 50);
     scoreLabel_->setTextColor(kWhite);
     scoreLabel_->setAnchorPoint({0.5f, 0});
     scoreLabel_->setPosition(bannerWidth / 2, 6);
     scoreBanner_->addChild(scoreLabel_.get());
 
-    dayLabel_ = engine::Label::create(decimal(controller_->getStepCounter()), kNumberFont, 50);
-    dayLabel_->setTextColor(kTeal);
+    dayLabel_ = engine::Label::create(decimal(controller_->getStepCounter()), Fonts::kNumbers, 50);
+    dayLabel_->setTextColor(Palette::kTeal);
     dayLabel_->setAnchorPoint({0.5f, 0});
     dayLabel_->setPosition(bannerWidth / 2, 6);
     daysBanner_->addChild(dayLabel_.get());
@@ -357,8 +354,8 @@ void GamePlayLayer::constructTorchBlockCounter() {
     torchIcon_->setPlacementPos(iconPosition);
     addChild(torchIcon_.get(), kTorchIconZOrder);
 
-    torchCountLabel_ =
-        engine::Label::create("x " + decimal(controller_->getTouchBlockCounter()), kNumberFont, 30);
+    torchCountLabel_ = engine::Label::create("x " + decimal(controller_->getTouchBlockCounter()),
+                                             Fonts::kNumbers, 30);
     torchCountLabel_->setTextColor(kBlack);
     torchCountLabel_->setAnchorPoint({0, 0});
     torchCountLabel_->setPosition(iconPosition.x + kCellSize * 0.5f + 32, iconPosition.y);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/AppController.h"
+#include "app/Palette.h"
 #include "app/Shake.h"
 #include "app/SoundController.h"
 #include "app/TutorialController.h"
@@ -21,6 +22,7 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
+#include "platform/Fonts.h"
 #include "scenes/GameOverLayer.h"
 #include "scenes/GamePlayLayer.h"
 #include "scenes/ResultLayer.h"
@@ -30,7 +32,6 @@
 namespace {
 
 constexpr const char* kHintRobotPicture = "robot_1_1.png";
-constexpr const char* kTextFont = "Makinas-Scrap-5.otf";
 constexpr const char* kTorchHintText = "同じ色のパネルを\n12枚つなげてください";
 constexpr const char* kChainHintText = "同じ色のパネルを３以上つなげると特殊パネルになります。";
 // The hints are read at a glance during play: at least 20 units high on the design screen. The
@@ -73,7 +74,7 @@ void GamePlayLayer::showRobotWhenTouchTorchBlock(ActionList& actions) {
     }
     torchHintShown_ = true;
     if (!torchHintLabel_) {
-        torchHintLabel_ = engine::Label::create(kTorchHintText, kTextFont, kTorchHintTextSize);
+        torchHintLabel_ = engine::Label::create(kTorchHintText, Fonts::kText, kTorchHintTextSize);
         torchHintLabel_->setTextColor(engine::Color(0, 0, 0, 255));
         torchHintLabel_->setAnchorPoint({0, 0});
         const float scaledWidth = torchHintRobot_->contentSize().width * torchHintRobot_->scale();
@@ -121,8 +122,8 @@ void GamePlayLayer::showRobotWhenTouchColorChain(ActionList& actions) {
     }
     chainHintRobot_->setVisible(false);
     if (!chainHintLabel_) {
-        chainHintLabel_ = engine::Label::create(kChainHintText, kTextFont, kChainHintTextSize);
-        chainHintLabel_->setTextColor(engine::Color(131, 131, 131, 255));
+        chainHintLabel_ = engine::Label::create(kChainHintText, Fonts::kText, kChainHintTextSize);
+        chainHintLabel_->setTextColor(Palette::kPanelText);
         chainHintLabel_->setAnchorPoint({0, 0});
         chainHintLabel_->setPosition(8, boardTop_ + 16);
         addChild(chainHintLabel_.get(), kHintZOrder);

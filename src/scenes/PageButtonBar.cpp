@@ -2,17 +2,16 @@
 
 #include <utility>
 
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 
 namespace {
 
-const char* const kTapSound = "button_tap.mp3";
-
 engine::Button* barButton(engine::Button::Callback callback, const char* picture,
                           engine::Point anchor, engine::Point position) {
     engine::Button* button =
-        Subroutine::myButton(position, std::move(callback), kTapSound, 0, picture, "", "",
-                             engine::TextureSource::SpriteFrame);
+        Subroutine::myButton(position, std::move(callback), SoundNames::kButtonTap, 0, picture, "",
+                             "", engine::TextureSource::SpriteFrame);
     button->setAnchorPoint(anchor);
     return button;
 }

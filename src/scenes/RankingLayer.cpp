@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "app/AppController.h"
+#include "app/Palette.h"
 #include "app/SoundController.h"
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ListView.h"
 #include "platform/AdsController.h"
+#include "platform/Fonts.h"
 #include "scenes/GamePlayLayer.h"
 #include "scenes/TouchSwallower.h"
 
@@ -29,11 +32,10 @@ constexpr const char* kEmptyText =
 constexpr float kEmptyTextSize = 28.0f;
 // Two thirds up the list, where the first rows would stand.
 constexpr float kEmptyTextHeight = 0.67f;
-const engine::Color kEmptyTextColor(131, 131, 131, 255);
 
 engine::Label* rowLabel(const std::string& text, float size, engine::Point anchor,
                         engine::Point position) {
-    engine::Label* label = engine::Label::create(text, "Impact.ttf", size);
+    engine::Label* label = engine::Label::create(text, Fonts::kNumbers, size);
     label->setTextColor(kRowGrey);
     label->setAnchorPoint(anchor);
     label->setPosition(position);
@@ -93,7 +95,7 @@ void RankingLayer::constructLayout() {
     vButton_ = Subroutine::myButton(
         engine::Point(contentSize().width / 2, bottom),
         [this](engine::Button* sender, engine::TouchEventType type) { btnVPressed(sender, type); },
-        "button_tap.mp3", 2, "btn_v.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 2, "btn_v.png", "", "", engine::TextureSource::SpriteFrame);
     vButton_->setAnchorPoint(engine::Point(0.5f, 0));
     // The ratio is the picture's width over the visible width: a picture narrower than the
     // screen is drawn smaller still, a wider one at its own size.
@@ -121,10 +123,9 @@ void RankingLayer::constructLayout() {
 // An empty list says why it is empty, in the list's own place, as the other screens' texts on
 // light panels read: rounded face, grey.
 void RankingLayer::constructEmptyMessage() {
-    emptyMessage_ =
-        engine::Label::create(kEmptyText, "Makinas-Scrap-5.otf", kEmptyTextSize, engine::Size(),
-                              engine::TextAlign::Center, engine::VerticalAlign::Top);
-    emptyMessage_->setTextColor(kEmptyTextColor);
+    emptyMessage_ = engine::Label::create(kEmptyText, Fonts::kText, kEmptyTextSize, engine::Size(),
+                                          engine::TextAlign::Center, engine::VerticalAlign::Top);
+    emptyMessage_->setTextColor(Palette::kPanelText);
     emptyMessage_->setMaxLineWidth(listView_->contentSize().width - 2 * kRowInset);
     const engine::Point listPosition = listView_->position();
     const engine::Size listSize = listView_->contentSize();

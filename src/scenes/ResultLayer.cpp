@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/AppController.h"
+#include "app/Palette.h"
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/BoundAction.h"
@@ -20,18 +22,16 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ScrollView.h"
 #include "platform/AdsController.h"
+#include "platform/Fonts.h"
 #include "scenes/ModalOverlay.h"
 #include "scenes/RankingLayer.h"
 #include "scenes/TouchSwallower.h"
 
 namespace {
 
-const char* const kTapSound = "button_tap.mp3";
-const engine::Color kTextGrey(131, 131, 131, 255);
 constexpr float kRankGap = 32.0f;
 constexpr float kSummaryTitleSize = 30.0f;
 constexpr float kSummaryValueSize = 56.0f;
-const engine::Color kSummaryColor(50, 185, 190, 255);
 constexpr float kOkLift = 32.0f;
 constexpr float kRankRuleInsetX = 32.0f;
 constexpr float kRankRuleInsetY = 80.0f;
@@ -83,7 +83,7 @@ engine::Button* ResultLayer::button(void (ResultLayer::*handler)(engine::Button*
         [this, handler](engine::Button* sender, engine::TouchEventType type) {
             (this->*handler)(sender, type);
         },
-        kTapSound, zOrder, picture, "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, zOrder, picture, "", "", engine::TextureSource::SpriteFrame);
 }
 
 float ResultLayer::robotScale(engine::Size picture, engine::Size cell, float tagHeight) {
@@ -140,9 +140,9 @@ void ResultLayer::constructUI() {
     constructSummaries(rankY, rankPicture_->contentSize().width);
 
     tipLabel_ =
-        engine::Label::create(record->getCurrentResultTips(), "Makinas-Scrap-5.otf", 22,
-                              engine::Size(), engine::TextAlign::Left, engine::VerticalAlign::Top);
-    tipLabel_->setTextColor(kTextGrey);
+        engine::Label::create(record->getCurrentResultTips(), Fonts::kText, 22, engine::Size(),
+                              engine::TextAlign::Left, engine::VerticalAlign::Top);
+    tipLabel_->setTextColor(Palette::kPanelText);
     tipLabel_->setPosition(centreX, okY - okHeight / 2 - tipLabel_->contentSize().height / 2);
     tipLabel_->setOpacity(0);
     content->addChild(tipLabel_);
@@ -209,11 +209,11 @@ void ResultLayer::constructSummaries(float rankY, float rankWidth) {
 }
 
 engine::Node* ResultLayer::summary(const char* title, int value, float centreX, float centreY) {
-    auto* titleLabel = engine::Label::create(title, "Impact.ttf", kSummaryTitleSize);
+    auto* titleLabel = engine::Label::create(title, Fonts::kNumbers, kSummaryTitleSize);
     auto* valueLabel =
-        engine::Label::create(std::to_string(value), "Impact.ttf", kSummaryValueSize);
-    titleLabel->setTextColor(kSummaryColor);
-    valueLabel->setTextColor(kSummaryColor);
+        engine::Label::create(std::to_string(value), Fonts::kNumbers, kSummaryValueSize);
+    titleLabel->setTextColor(Palette::kTeal);
+    valueLabel->setTextColor(Palette::kTeal);
     const float titleHeight = titleLabel->contentSize().height;
     const float valueHeight = valueLabel->contentSize().height;
     const float width = std::max(titleLabel->contentSize().width, valueLabel->contentSize().width);

@@ -1,5 +1,6 @@
 #include "scenes/ReviewPopupLayer.h"
 
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/scene/Sprite.h"
@@ -34,7 +35,8 @@ void ReviewPopupLayer::constructLayout() {
         [this](engine::Button* sender, engine::TouchEventType type) {
             btnClosePressed(sender, type);
         },
-        "button_tap.mp3", 0, "btn_settings_close.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, "btn_settings_close.png", "", "",
+        engine::TextureSource::SpriteFrame);
     close->setAnchorPoint(engine::Point(0.5f, 0));
     box_->addChild(close);
 
@@ -43,7 +45,7 @@ void ReviewPopupLayer::constructLayout() {
         [this](engine::Button* sender, engine::TouchEventType type) {
             btnReviewPressed(sender, type);
         },
-        "button_tap.mp3", 0, "btn_review.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, "btn_review.png", "", "", engine::TextureSource::SpriteFrame);
     review->setAnchorPoint(engine::Point(0.5f, 0));
     box_->addChild(review);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/Palette.h"
 #include "engine/actions/BoundAction.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
@@ -9,18 +10,18 @@
 #include "engine/actions/Sequence.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "platform/Fonts.h"
 #include "scenes/AnnouncementBanner.h"
 
 namespace {
 
 constexpr float kTextSize = 36.0f;
 constexpr float kTextMargin = 16.0f;
-const engine::Color kPanelTextColor(131, 131, 131, 255);
 
 engine::Label* bannerText(const std::string& text) {
-    engine::Label* label = engine::Label::create(text, "Makinas-Scrap-5.otf", kTextSize);
+    engine::Label* label = engine::Label::create(text, Fonts::kText, kTextSize);
     label->setHorizontalAlignment(engine::TextAlign::Center);
-    label->setTextColor(kPanelTextColor);
+    label->setTextColor(Palette::kPanelText);
     return label;
 }
 

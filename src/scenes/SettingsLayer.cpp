@@ -1,6 +1,7 @@
 #include "scenes/SettingsLayer.h"
 
 #include "app/SoundController.h"
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/MoveTo.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-const char* const kTapSound = "button_tap.mp3";
-const char* const kCancelSound = "cancel.mp3";
 constexpr float kLeftColumn = 144.0f;
 constexpr float kRightColumn = 434.0f;
 constexpr float kTopRow = 551.0f;
@@ -83,28 +82,28 @@ void SettingsLayer::constructLayout() {
 
     const float middle = panel_->contentSize().width / 2;
     menuButton(&SettingsLayer::btnClosePressed, "btn_settings_close.png",
-               engine::Point(middle, kCloseButtonY), kCancelSound);
+               engine::Point(middle, kCloseButtonY), SoundNames::kCancel);
 
     menuButton(&SettingsLayer::btnRetryPressed, "btn_settings_retry.png",
-               engine::Point(kLeftColumn, kTopRow), kTapSound);
+               engine::Point(kLeftColumn, kTopRow), SoundNames::kButtonTap);
     menuButton(&SettingsLayer::btnHowToPlayPressed, "btn_settings_how_to_play.png",
-               engine::Point(middle, kTopRow), kTapSound);
+               engine::Point(middle, kTopRow), SoundNames::kButtonTap);
     soundButton_ = menuButton(&SettingsLayer::btnToggleSoundPressed, soundPicture(),
-                              engine::Point(kRightColumn, kTopRow), kTapSound);
+                              engine::Point(kRightColumn, kTopRow), SoundNames::kButtonTap);
 
     menuButton(&SettingsLayer::btnStorePressed, "btn_settings_store_not_available.png",
-               engine::Point(kLeftColumn, kMiddleRow), kTapSound);
+               engine::Point(kLeftColumn, kMiddleRow), SoundNames::kButtonTap);
     menuButton(&SettingsLayer::btnCreditPressed, "btn_settings_credit.png",
-               engine::Point(middle, kMiddleRow), kTapSound);
+               engine::Point(middle, kMiddleRow), SoundNames::kButtonTap);
     menuButton(&SettingsLayer::btnReviewPressed, "btn_settings_review.png",
-               engine::Point(kRightColumn, kMiddleRow), kTapSound);
+               engine::Point(kRightColumn, kMiddleRow), SoundNames::kButtonTap);
 
     menuButton(&SettingsLayer::btnRankingPressed, "btn_settings_ranking.png",
-               engine::Point(kLeftColumn, kBottomRow), kTapSound);
+               engine::Point(kLeftColumn, kBottomRow), SoundNames::kButtonTap);
     menuButton(&SettingsLayer::btnGalleryPressed, "btn_settings_picture.png",
-               engine::Point(middle, kBottomRow), kTapSound);
+               engine::Point(middle, kBottomRow), SoundNames::kButtonTap);
     menuButton(&SettingsLayer::btnAddCharacterPressed, "btn_settings_char.png",
-               engine::Point(kRightColumn, kBottomRow), kTapSound);
+               engine::Point(kRightColumn, kBottomRow), SoundNames::kButtonTap);
 }
 
 void SettingsLayer::btnClosePressed(engine::Button*, engine::TouchEventType) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "app/AppController.h"
+#include "app/Palette.h"
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/Utils.h"
 #include "engine/input/EventDispatcher.h"
@@ -11,19 +13,18 @@
 #include "engine/scene/Sprite.h"
 #include "game/BlockModel.h"
 #include "platform/AdsController.h"
+#include "platform/Fonts.h"
 #include "scenes/Block.h"
 #include "scenes/ModalOverlay.h"
 #include "scenes/PageButtonBar.h"
 
 namespace {
 
-const char* const kTapSound = "button_tap.mp3";
 const char* const kCenterPartEvent = "notification_select_center_part";
 const char* const kRewardedPlacement = "char_unlock";
 const char* const kLockedPicture = "item_locked.png";
 const char* const kUnlockedPicture = "item_unlocked.png";
 const char* const kSelectedPicture = "item_selected.png";
-const engine::Color kTextGrey(131, 131, 131, 255);
 const engine::Color kWhite(255, 255, 255, 255);
 constexpr float kNoticeInset = 64.0f;
 constexpr float kNoticeGap = 32.0f;
@@ -99,9 +100,9 @@ void ShapeUnlockLayer::constructLayout() {
     addChild(bar.container);
 
     engine::Label* notice =
-        engine::Label::create("動画広告を見ると\n新しいパネルが追加されます。",
-                              "Makinas-Scrap-5.otf", 40, engine::Size(), engine::TextAlign::Center);
-    notice->setTextColor(kTextGrey);
+        engine::Label::create("動画広告を見ると\n新しいパネルが追加されます。", Fonts::kText, 40,
+                              engine::Size(), engine::TextAlign::Center);
+    notice->setTextColor(Palette::kPanelText);
     notice->setAnchorPoint(engine::Point(0.5f, 1));
     notice->setPosition(size.width / 2, size.height - kNoticeInset);
     addChild(notice, 1);
@@ -157,7 +158,7 @@ void ShapeUnlockLayer::constructItemLayout(int page, engine::Sprite* panel) {
                 [this](engine::Button* sender, engine::TouchEventType type) {
                     btnCharItemPressed(sender, type);
                 },
-                kTapSound, 0, itemPicture(colour, part), "", "",
+                SoundNames::kButtonTap, 0, itemPicture(colour, part), "", "",
                 engine::TextureSource::SpriteFrame);
             button->setTag(item);
             button->setScale(itemScale);
@@ -245,9 +246,10 @@ engine::Node* ShapeUnlockLayer::openPopup(const char* picture, int tag) {
 }
 
 void ShapeUnlockLayer::closeButtonOn(engine::Node* picture, engine::Button::Callback callback) {
-    engine::Button* close = Subroutine::myButton(
-        engine::Point(picture->contentSize().width / 2, kPopupCloseY), std::move(callback),
-        kTapSound, 0, "btn_settings_close.png", "", "", engine::TextureSource::SpriteFrame);
+    engine::Button* close =
+        Subroutine::myButton(engine::Point(picture->contentSize().width / 2, kPopupCloseY),
+                             std::move(callback), SoundNames::kButtonTap, 0,
+                             "btn_settings_close.png", "", "", engine::TextureSource::SpriteFrame);
     close->setAnchorPoint(engine::Point(0.5f, 0));
     picture->addChild(close);
 }
@@ -263,7 +265,7 @@ void ShapeUnlockLayer::showVideoWatchingPopup() {
         [this](engine::Button* sender, engine::TouchEventType type) {
             btnWatchAdPressed(sender, type);
         },
-        kTapSound, 0, "btn_watch_ad.png", "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, "btn_watch_ad.png", "", "", engine::TextureSource::SpriteFrame);
     board->addChild(watch);
     closeButtonOn(board, [this](engine::Button* sender, engine::TouchEventType type) {
         btnClosePressed(sender, type);

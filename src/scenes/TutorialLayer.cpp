@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/BoundAction.h"
@@ -15,12 +16,12 @@
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
+#include "platform/Fonts.h"
 
 namespace {
 
 constexpr float kFadeSeconds = 0.1f;
 constexpr float kIndicatorInset = 24.0f;
-const char* const kTapSound = "button_tap.mp3";
 
 using Handler = void (TutorialLayer::*)(engine::Button*, engine::TouchEventType);
 
@@ -31,7 +32,7 @@ engine::Button* pageButton(TutorialLayer* layer, Handler handler, const std::str
         [layer, handler](engine::Button* sender, engine::TouchEventType type) {
             (layer->*handler)(sender, type);
         },
-        kTapSound, 0, picture, "", "", engine::TextureSource::SpriteFrame);
+        SoundNames::kButtonTap, 0, picture, "", "", engine::TextureSource::SpriteFrame);
     button->setAnchorPoint(anchor);
     return button;
 }
@@ -110,7 +111,7 @@ void TutorialLayer::constructPageIndicator() {
     pageIndicator_->setOpacity(0);
     addChild(pageIndicator_);
 
-    pageLabel_ = engine::Label::create(pageText(1), "Impact.ttf", 40);
+    pageLabel_ = engine::Label::create(pageText(1), Fonts::kNumbers, 40);
     const engine::Size indicatorSize = pageIndicator_->contentSize();
     pageLabel_->setPosition(indicatorSize.width / 2, indicatorSize.height / 2);
     pageIndicator_->addChild(pageLabel_);

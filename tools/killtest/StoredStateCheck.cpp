@@ -8,6 +8,7 @@
 
 #include "app/AppController.h"
 #include "game/SavedGame.h"
+#include "game/StoredKeys.h"
 
 namespace fs = std::filesystem;
 
@@ -15,9 +16,8 @@ namespace {
 
 constexpr int kRows = 6;
 constexpr int kColumns = 6;
-constexpr const char* kBoardKey = "key_saved_board_data";
-constexpr const char* kSlotKeys[] = {"key_placing_shape_at_0", "key_placing_shape_at_1",
-                                     "key_placing_shape_at_2"};
+constexpr const char* kBoardKey = StoredKeys::kSavedBoard;
+constexpr const auto& kSlotKeys = StoredKeys::kTraySlots;
 constexpr int kBoolType = 0;
 constexpr int kStringType = 2;
 

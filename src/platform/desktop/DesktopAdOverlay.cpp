@@ -14,10 +14,10 @@
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "platform/Fonts.h"
 
 namespace {
 
-constexpr const char* kFont = "Makinas-Scrap-5.otf";
 const engine::Color kPanelColor(24, 26, 34, 225);
 const engine::Color kButtonColor(236, 236, 240, 255);
 const engine::Color kLightText(240, 240, 244, 255);
@@ -53,7 +53,7 @@ engine::Sprite* roundedPanel(engine::Size size, float radius, engine::Color colo
 }
 
 engine::Label* label(const std::string& text, float size, engine::Color color) {
-    auto* result = engine::Label::create(text, kFont, size);
+    auto* result = engine::Label::create(text, Fonts::kText, size);
     result->setTextColor(color);
     result->setHorizontalAlignment(engine::TextAlign::Center);
     return result;
