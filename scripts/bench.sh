@@ -60,7 +60,7 @@ def row(figure, measured, unit, aim, met):
         verdict = "n/a" if measured is None else ("yes" if met(measured) else "NO")
     rows.append(f"| {figure} | {fmt(measured)} {unit} | {aim} | {verdict} |")
 
-row("rules: one drop move (seeded)", value("BM_DropMove/seeded:1", unit="us"), "µs", "—", None)
+row("rules: one drop move through the move function", value("BM_DropMove", unit="us"), "µs", "—", None)
 row("storeGameProgress() (durable)", value("BM_StoreGameProgress", unit="us"), "µs", "—", None)
 batched = value("BM_BusiestScreenBatched")
 per_quad = value("BM_BusiestScreenOneCallPerQuad")
