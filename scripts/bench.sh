@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in a release build and runs them all, then writes the figures side by
-# side with their aims into build/bench/figures.md (the raw results stay in build/bench/results/).
+# side with their aims into build/bench/figures.md (the raw results stay in build/bench/results/,
+# the start traces in build/bench/results/start-trace*.md).
 # Usage: scripts/bench.sh [build-dir]   (default build/bench)
+# BASELINE=<commit> also builds that commit's program and autoplay benchmark and measures them in
+# the same run, for before-and-after ratios.
 # FIGURES_ONLY=1 writes the table again from the results already there, without running.
 # Run it on an otherwise idle machine: the process figures (first frame, idle CPU) are wall-clock.
 set -euo pipefail
@@ -10,32 +13,72 @@ scripts/install-deps.sh
 
 build=${1:-build/bench}
 results="$build/results"
-programs=(rules_bench engine_bench screen_bench autoplay_bench program_bench)
+programs=(rules_bench engine_bench screen_bench autoplay_bench program_bench window_bench)
+pinned=(taskset -c 0,1 env LP_NUM_THREADS=2)
+
+find_binary() {
+  find "$1" -name "$2" -type f -executable | head -n 1
+}
 
 if [ -z "${FIGURES_ONLY:-}" ]; then
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" --target "${programs[@]}" quorvel quorvel_assets
 mkdir -p "$results"
+rm -f "$results"/*.json
+
+before_autoplay=
+if [ -n "${BASELINE:-}" ]; then
+  source_dir="$build/baseline-source"
+  rm -rf "$source_dir"
+  mkdir -p "$source_dir"
+  git archive "$BASELINE" | tar -x -C "$source_dir"
+  cmake -S "$source_dir" -B "$source_dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DQUORVEL_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$source_dir/build" --target quorvel autoplay_bench quorvel_assets
+  export QUORVEL_PROGRAM_BEFORE="$PWD/$source_dir/build/src/main/quorvel"
+  before_autoplay=$(find_binary "$source_dir/build/bench" autoplay_bench)
+fi
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy QUORVEL_ASSETS="$PWD/$build/asset-root"
-for program in "${programs[@]}"; do
-  binary=$(find "$build/bench" -name "$program" -type f -executable | head -n 1)
-  echo "== $program"
-  "$binary" --benchmark_out="$results/$program.json" --benchmark_out_format=json \
+run() {  # run NAME COMMAND...: one benchmark program (its command line) into $results/NAME.json
+  local name=$1
+  shift
+  echo "== $name"
+  "$@" --benchmark_out="$PWD/$results/$name.json" --benchmark_out_format=json \
     2> >(grep -v '^warning:' >&2)
+}
+for program in rules_bench engine_bench screen_bench autoplay_bench program_bench; do
+  run "$program" "$(find_binary "$build/bench" "$program")"
 done
+# Frames of a whole game on two cores, Mesa's rasteriser on two threads.
+run autoplay_pinned "${pinned[@]}" "$(find_binary "$build/bench" autoplay_bench)" \
+  --benchmark_filter=BM_AutoplayedGameFramesOffscreen
+if [ -n "$before_autoplay" ]; then
+  QUORVEL_ASSETS="$PWD/$source_dir/build/asset-root" run autoplay_pinned_before \
+    "${pinned[@]}" "$before_autoplay" --benchmark_filter=BM_AutoplayedGameFramesOffscreen
+fi
+# Each program of the window benchmark uses the pictures of its own build.
+window=$(find_binary "$build/bench" window_bench)
+(unset QUORVEL_ASSETS SDL_VIDEODRIVER
+  QUORVEL_TRACE_OUT="$PWD/$results/start-trace.md" run window_bench "$window"
+  QUORVEL_PINNED=1 QUORVEL_TRACE_OUT="$PWD/$results/start-trace-pinned.md" \
+    run window_bench_pinned "$window")
 fi
 
 python3 - "$results" "$build/figures.md" <<'PY'
 import json, pathlib, sys
 
 results, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
-runs = {}
+runs_by_file = {}
 for file in results.glob("*.json"):
     for run in json.loads(file.read_text()).get("benchmarks", []):
-        runs[run["name"]] = run
+        runs_by_file.setdefault(file.stem, {})[run["name"]] = run
 
-def value(name, field="real_time", unit=None):
+def value(name, field="real_time", unit=None, file=None):
+    runs = {}
+    for stem, found in sorted(runs_by_file.items()):
+        if file is None or stem == file:
+            runs.update(found)
     # Google Benchmark appends "/iterations:N", "/manual_time" and the like to fixed runs.
     run = runs.get(name) or next(
         (r for n, r in sorted(runs.items()) if n.startswith(name + "/")), None)
@@ -87,6 +130,40 @@ row("peak memory over a game", value("BM_PeakMemoryOverAGame", "peak MB"), "MB",
     "< 150 MB", lambda v: v < 150)
 row("idle board CPU", value("BM_IdleBoardCpu", "% of a core"), "% of a core",
     "< 2 %", lambda v: v < 2)
+
+# The window on Xvfb against the floor program, and the earlier build where one was measured.
+def ratio_row(figure, after, before, unit, aim, met):
+    measured = fmt(after) + f" {unit}"
+    if before:
+        measured += f" (before {fmt(before)} {unit}, after/before {fmt(after / before, 2) if after else 'n/a'})"
+    verdict = "—" if met is None else ("n/a" if after is None else ("yes" if met(after) else "NO"))
+    rows.append(f"| {figure} | {measured} | {aim} | {verdict} |")
+
+for stem, where in (("window_bench", "all cores"), ("window_bench_pinned", "cores 0–1")):
+    start = lambda field: value("BM_StartToFirstPresent", field, file=stem)
+    floor_ms, floor_mb = start("floor ms"), start("floor MB")
+    ratio_row(f"exec to first present / floor ({where}; floor {fmt(floor_ms)} ms)",
+              start("after/floor"), start("before/floor"), "×", "≤ 1.2 ×",
+              lambda v: v <= 1.2)
+    ratio_row(f"exec to first present ({where})", start("after ms"), start("before ms"), "ms",
+              "—", None)
+    ratio_row(f"resident at first present ({where}; floor {fmt(floor_mb)} MB)",
+              start("after MB"), start("before MB"), "MB", "—", None)
+    idle = lambda field: value("BM_IdleBoardInWindow", field, file=stem)
+    ratio_row(f"idle board in the window ({where})", idle("after % of a core"),
+              idle("before % of a core"), "% of a core", "< 0.5 %", lambda v: v < 0.5)
+    memory = lambda field: value("BM_PeakMemoryTwentyGames", field, file=stem)
+    aim_mb = 1.25 * floor_mb if floor_mb else None
+    ratio_row(f"peak resident over 20 autoplayed games ({where})", memory("after peak MB"),
+              memory("before peak MB"), "MB", f"≤ 1.25 × floor = {fmt(aim_mb)} MB",
+              (lambda v: v <= aim_mb) if aim_mb else None)
+for label, field in (("p50", "p50 ms"), ("p99", "p99 ms"), ("max", "max ms")):
+    aims = {"p99": ("< 16.7 ms", lambda v: v < 16.7), "max": ("≤ 33 ms", lambda v: v <= 33)}
+    aim, met = aims.get(label, ("—", None))
+    ratio_row(f"frames of a whole game on cores 0–1 (offscreen GL), {label}",
+              value("BM_AutoplayedGameFramesOffscreen", field, file="autoplay_pinned"),
+              value("BM_AutoplayedGameFramesOffscreen", field, file="autoplay_pinned_before"),
+              "ms", aim, met)
 
 header = ["| figure | measured | aim | met |", "|---|---|---|---|"]
 out.write_text("\n".join(header + rows) + "\n")

@@ -53,7 +53,7 @@ bool SplashLayer::init() {
     listener->setSwallowTouches(true);
     listener->began = [](const engine::Touch&) { return true; };
     engine::Runtime::shared().eventDispatcher().addTouchListener(listener, this);
-    engine::SpriteFrameCache::shared().addFramesFromFile(kAtlas);
+    atlases_.add(kAtlas);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "app/BaseLayer.h"
+#include "engine/render/AtlasHold.h"
 
 namespace engine {
 class Node;
@@ -45,4 +46,6 @@ class SplashLayer : public BaseLayer {
     void handOver();
 
     NextScreen next_;
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

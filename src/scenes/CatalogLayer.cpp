@@ -6,7 +6,6 @@
 #include "app/AppController.h"
 #include "app/Palette.h"
 #include "app/Utils.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
@@ -84,8 +83,8 @@ bool CatalogLayer::init() {
     if (!initWithBackgroundColor(kWhite)) {
         return false;
     }
-    engine::SpriteFrameCache::shared().addFramesFromFile("catalog-0001.plist");
-    engine::SpriteFrameCache::shared().addFramesFromFile("tutorial-0002.plist");
+    atlases_.add("catalog-0001.plist");
+    atlases_.add("tutorial-0002.plist");
     page_ = 1;
     fillPageTable();
     constructLayout();

@@ -4,6 +4,7 @@
 
 #include "app/CommonPopupLayer.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
 #include "scenes/PanelSwap.h"
 
@@ -73,4 +74,7 @@ class CatalogLayer : public CommonPopupLayer {
     PanelSwap panels_;
     engine::Point panelPosition_;
     engine::Size panelSize_;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

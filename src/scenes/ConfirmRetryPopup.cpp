@@ -9,7 +9,6 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -33,7 +32,7 @@ bool ConfirmRetryPopup::init() {
     if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    engine::SpriteFrameCache::shared().addFramesFromFile("retry_confirm_popup-0001.plist");
+    atlases_.add("retry_confirm_popup-0001.plist");
     constructUI();
     return true;
 }

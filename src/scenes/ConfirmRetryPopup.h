@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommonPopupLayer.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -49,4 +50,7 @@ class ConfirmRetryPopup : public CommonPopupLayer {
     engine::Button* okButton_ = nullptr;
     engine::Button* cancelButton_ = nullptr;
     bool closing_ = false;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

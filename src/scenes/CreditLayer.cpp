@@ -3,7 +3,6 @@
 #include "app/SoundNames.h"
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "platform/ExternalLinks.h"
 #include "scenes/TouchSwallower.h"
@@ -22,7 +21,7 @@ bool CreditLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    engine::SpriteFrameCache::shared().addFramesFromFile("credit-0001.plist");
+    atlases_.add("credit-0001.plist");
     TouchSwallower::install(this);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseLayer.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -41,4 +42,7 @@ class CreditLayer : public BaseLayer {
     engine::Button* creditButton(Handler handler, const char* picture, engine::Point position);
 
     engine::Sprite* credits_ = nullptr;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

@@ -9,7 +9,6 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Together.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdManager.h"
@@ -38,7 +37,7 @@ bool GameOverLayer::initWithScore(int score) {
         return false;
     }
     score_ = score;
-    engine::SpriteFrameCache::shared().addFramesFromFile("game_over-0001.plist");
+    atlases_.add("game_over-0001.plist");
     TouchSwallower::install(this);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseLayer.h"
+#include "engine/render/AtlasHold.h"
 
 namespace engine {
 class Label;
@@ -45,4 +46,7 @@ class GameOverLayer : public BaseLayer {
     engine::Sprite* message_ = nullptr;
     engine::Node* container_ = nullptr;
     engine::Label* bestScoreLabel_ = nullptr;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

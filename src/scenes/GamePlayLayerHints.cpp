@@ -216,6 +216,8 @@ void GamePlayLayer::presentGameOverLayers(ActionList& leaving, ActionList& shaki
     ending.emplace_back(togetherOf(shaking));
     ending.emplace_back(togetherOf(leaving));
     engine::RefPtr<GameOverLayer> message(GameOverLayer::create(controller_->getScore()));
+    // The screens after this one decode their pictures while the message shows.
+    ResultLayer::prefetchAtlases();
     if (message) {
         addChild(message.get(), kOverlayZOrder);
         message->setVisible(false);

@@ -23,6 +23,8 @@
 
 namespace {
 
+constexpr const char* kAtlas = "ranking-0001.plist";
+
 const engine::Color kRowGrey(166, 166, 166, 255);
 constexpr float kPositionFontSize = 50.0f;
 constexpr float kValueFontSize = 40.0f;
@@ -44,6 +46,10 @@ engine::Label* rowLabel(const std::string& text, float size, engine::Point ancho
 
 }  // namespace
 
+void RankingLayer::prefetchAtlases() {
+    engine::SpriteFrameCache::shared().prefetchFramesFromFile(kAtlas);
+}
+
 RankingLayer* RankingLayer::create() {
     auto* layer = new RankingLayer();
     if (!layer->init()) {
@@ -59,7 +65,7 @@ bool RankingLayer::init() {
         return false;
     }
     backdrop_.takeFrom(*this);
-    engine::SpriteFrameCache::shared().addFramesFromFile("ranking-0001.plist");
+    atlases_.add(kAtlas);
     TouchSwallower::install(this);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseLayer.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
 #include "scenes/LayerBackdrop.h"
 
@@ -25,6 +26,8 @@ class RankingLayer : public BaseLayer {
 
     // An autoreleased ranking, or nullptr when it cannot be built. Loads "ranking-0001.plist".
     static RankingLayer* create();
+    // Starts decoding the screen's pictures ahead of it (ImageDecoder).
+    static void prefetchAtlases();
 
     void onEnter() override;
 
@@ -55,4 +58,7 @@ class RankingLayer : public BaseLayer {
     engine::ListView* listView_ = nullptr;
     engine::Label* emptyMessage_ = nullptr;
     LayerBackdrop backdrop_;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

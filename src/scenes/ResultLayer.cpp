@@ -29,6 +29,8 @@
 
 namespace {
 
+constexpr const char* kAtlas = "result-0001.plist";
+
 constexpr float kRankGap = 32.0f;
 constexpr float kSummaryTitleSize = 30.0f;
 constexpr float kSummaryValueSize = 56.0f;
@@ -44,6 +46,11 @@ std::string robotFrame(const char* prefix, int type, int id) {
 
 }  // namespace
 
+void ResultLayer::prefetchAtlases() {
+    engine::SpriteFrameCache::shared().prefetchFramesFromFile(kAtlas);
+    RankingLayer::prefetchAtlases();
+}
+
 ResultLayer* ResultLayer::createWithRobots(Robots robots, int score, int days) {
     auto* layer = new ResultLayer();
     if (!layer->initWithRobots(std::move(robots), score, days)) {
@@ -58,7 +65,7 @@ bool ResultLayer::initWithRobots(Robots robots, int score, int days) {
     if (!initWithColor(engine::Color(255, 255, 255, 255))) {
         return false;
     }
-    engine::SpriteFrameCache::shared().addFramesFromFile("result-0001.plist");
+    atlases_.add(kAtlas);
     TouchSwallower::install(this);
     robots_ = std::move(robots);
     score_ = score;

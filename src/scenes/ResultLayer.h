@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/render/AtlasHold.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/ui/Button.h"
 
@@ -35,6 +36,8 @@ class ResultLayer : public engine::ColorLayer {
     // were first built, the final score and the days the game lasted; nullptr when it cannot be
     // built. Loads "result-0001.plist".
     static ResultLayer* createWithRobots(Robots robots, int score, int days);
+    // Starts decoding the pictures of this screen and of the ranking after it (ImageDecoder).
+    static void prefetchAtlases();
 
     void onEnter() override;
 
@@ -89,4 +92,7 @@ class ResultLayer : public engine::ColorLayer {
     engine::Label* tipLabel_ = nullptr;
     std::vector<engine::Sprite*> robotPictures_;
     std::vector<engine::Sprite*> robotTags_;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

@@ -5,7 +5,6 @@
 #include "app/Subroutine.h"
 #include "app/VisibleRect.h"
 #include "engine/actions/MoveTo.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
 #include "scenes/CatalogLayer.h"
 #include "scenes/ConfirmRetryPopup.h"
@@ -40,7 +39,7 @@ bool SettingsLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    engine::SpriteFrameCache::shared().addFramesFromFile("settings-0001.plist");
+    atlases_.add("settings-0001.plist");
     TouchSwallower::install(this);
     return true;
 }

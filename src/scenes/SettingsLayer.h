@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/BaseLayer.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -61,4 +62,7 @@ class SettingsLayer : public BaseLayer {
     engine::Sprite* dim_ = nullptr;
     engine::Sprite* panel_ = nullptr;
     engine::Button* soundButton_ = nullptr;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

@@ -57,8 +57,8 @@ bool ShapeUnlockLayer::init() {
     if (!initWithBackgroundColor(kWhite)) {
         return false;
     }
-    engine::SpriteFrameCache::shared().addFramesFromFile("block_unlock-0001.plist");
-    engine::SpriteFrameCache::shared().addFramesFromFile("gear_extension-0001.plist");
+    atlases_.add("block_unlock-0001.plist");
+    atlases_.add("gear_extension-0001.plist");
     page_ = 1;
     pageCount_ = kPageCount;
     constructLayout();

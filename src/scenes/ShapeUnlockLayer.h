@@ -4,6 +4,7 @@
 
 #include "app/CommonPopupLayer.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
 #include "scenes/PanelSwap.h"
 
@@ -96,4 +97,7 @@ class ShapeUnlockLayer : public CommonPopupLayer {
     int lastPressedItem_ = -1;
     // Shared with pending reward callbacks; points at this screen until it is destroyed.
     std::shared_ptr<ShapeUnlockLayer*> self_;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

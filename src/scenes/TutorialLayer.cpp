@@ -12,7 +12,6 @@
 #include "engine/actions/FadeOut.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Together.h"
-#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdsController.h"
@@ -57,8 +56,8 @@ bool TutorialLayer::init() {
     if (!initWithBackgroundColor(engine::Color(255, 255, 255, 255))) {
         return false;
     }
-    engine::SpriteFrameCache::shared().addFramesFromFile("tutorial-0001.plist");
-    engine::SpriteFrameCache::shared().addFramesFromFile("tutorial-0002.plist");
+    atlases_.add("tutorial-0001.plist");
+    atlases_.add("tutorial-0002.plist");
     constructLayout();
     page_ = 1;
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommonPopupLayer.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -63,4 +64,7 @@ class TutorialLayer : public CommonPopupLayer {
     engine::Button* barButton_ = nullptr;
     engine::Button* prevButton_ = nullptr;
     engine::Button* nextButton_ = nullptr;
+
+    // Released with the screen; the pictures go with it.
+    engine::AtlasHold atlases_;
 };

@@ -77,6 +77,7 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& atlasFile) {
                             skipped.front() + "\"");
     }
     std::set<std::string>& names = framesByFile_[atlasFile];
+    textureByFile_[atlasFile] = textureName;
     for (const AtlasFrame& f : atlas->frames) {
         if (f.name == kSolidWhiteFrame) {
             takeSolidTexel(*texture, f);
@@ -84,6 +85,7 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& atlasFile) {
         }
         frames_[f.name] = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
         names.insert(f.name);
+        released_.erase(f.name);
         reportedMissing_.erase(f.name);
     }
     return true;
@@ -110,6 +112,13 @@ SpriteFrame* SpriteFrameCache::frame(const std::string& name) {
     if (found != frames_.end()) {
         return found->second.get();
     }
+    auto released = released_.find(name);
+    if (released != released_.end()) {
+        const std::string atlasFile = released->second;
+        if (addFramesFromFile(atlasFile) && (found = frames_.find(name)) != frames_.end()) {
+            return found->second.get();
+        }
+    }
     if (reportedMissing_.insert(name).second) {
         std::fprintf(stderr, "warning: sprite frame \"%s\" not found\n", name.c_str());
     }
@@ -125,11 +134,36 @@ void SpriteFrameCache::removeFramesFromFile(const std::string& atlasFile) {
         frames_.erase(name);
     }
     framesByFile_.erase(found);
+    textureByFile_.erase(atlasFile);
+}
+
+void SpriteFrameCache::retainAtlas(const std::string& atlasFile) {
+    ++holds_[atlasFile];
+}
+
+void SpriteFrameCache::releaseAtlas(const std::string& atlasFile) {
+    auto held = holds_.find(atlasFile);
+    if (held == holds_.end() || --held->second > 0) {
+        return;
+    }
+    holds_.erase(held);
+    auto frames = framesByFile_.find(atlasFile);
+    if (frames == framesByFile_.end()) {
+        return;
+    }
+    for (const std::string& name : frames->second) {
+        released_[name] = atlasFile;
+    }
+    TextureCache::shared().remove(textureByFile_[atlasFile]);
+    removeFramesFromFile(atlasFile);
 }
 
 void SpriteFrameCache::removeAll() {
     frames_.clear();
     framesByFile_.clear();
+    textureByFile_.clear();
+    holds_.clear();
+    released_.clear();
     reportedMissing_.clear();
 }
 

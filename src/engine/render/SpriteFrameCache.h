@@ -34,6 +34,10 @@ class SpriteFrameCache {
     bool hasFrame(const std::string& name) const { return frames_.count(name) != 0; }
 
     void removeFramesFromFile(const std::string& atlasFile);
+    // Holds of an atlas (see AtlasHold): when the last one is released, the atlas's frames and
+    // its picture leave the caches; a frame of it asked for later loads it again.
+    void retainAtlas(const std::string& atlasFile);
+    void releaseAtlas(const std::string& atlasFile);
     void removeAll();
 
   private:
@@ -41,6 +45,10 @@ class SpriteFrameCache {
 
     std::map<std::string, RefPtr<SpriteFrame>> frames_;
     std::map<std::string, std::set<std::string>> framesByFile_;
+    std::map<std::string, std::string> textureByFile_;
+    std::map<std::string, int> holds_;
+    // The atlas each frame of a released atlas came from.
+    std::map<std::string, std::string> released_;
     std::set<std::string> reportedMissing_;
 };
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/render/AtlasHold.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -96,6 +97,37 @@ TEST_F(SpriteFrameCacheTest, ChangingRendererEmptiesTheCaches) {
     Renderer::setCurrent(&other);
     EXPECT_FALSE(cache.hasFrame("two.png"));
     EXPECT_EQ(TextureCache::shared().size(), 0u);
+}
+
+// A screen's atlas lives as long as some screen holds it: the last hold takes its frames and
+// picture out of the caches (a sprite still showing one keeps its texture), and a frame asked
+// for afterwards brings the atlas back.
+TEST_F(SpriteFrameCacheTest, HeldAtlasesLeaveTheCachesWithTheirLastHold) {
+    const std::string file = write("held.plist", atlas("sheet.png", "held.png"));
+    RefPtr<SpriteFrame> shown;
+    {
+        AtlasHold first;
+        ASSERT_TRUE(first.add(file));
+        {
+            AtlasHold second;
+            ASSERT_TRUE(second.add(file));
+        }
+        EXPECT_TRUE(cache.hasFrame("held.png")) << "one hold is left";
+        shown = cache.frame("held.png");
+        EXPECT_EQ(TextureCache::shared().size(), 1u);
+    }
+    EXPECT_FALSE(cache.hasFrame("held.png"));
+    EXPECT_EQ(TextureCache::shared().size(), 0u);
+    EXPECT_EQ(shown->texture()->width(), 64) << "a sprite still showing it keeps its texture";
+
+    ::testing::internal::CaptureStderr();
+    SpriteFrame* again = cache.frame("held.png");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->rect(), Rect(0, 0, 16, 16));
+
+    AtlasHold broken;
+    EXPECT_FALSE(broken.add((dir / "absent.plist").string()));
 }
 
 }  // namespace
