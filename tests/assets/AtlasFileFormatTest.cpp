@@ -1,5 +1,6 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -63,8 +64,9 @@ TEST(PngFile, WritesStraightAlphaThatTheGameLoaderReadsBack) {
     cairo_rectangle(cr, 2, 1, 1, 1);
     cairo_fill(cr);
     cairo_destroy(cr);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / "quorvel-straight-alpha.png").string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("quorvel-straight-alpha-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(PngFile::write(path, surface));
     cairo_surface_destroy(surface);
 

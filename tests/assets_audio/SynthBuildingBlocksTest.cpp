@@ -1,6 +1,7 @@
 // The synthesiser's parts: buffers and loop folding, WAV files, envelopes, oscillators,
 // filters, loudness and the written notation of the tunes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,8 @@ Buffer sine(double frequency, double seconds, double amplitude = 1.0) {
 }
 
 std::filesystem::path scratchFile(const std::string& name) {
-    const auto dir = std::filesystem::temp_directory_path() / "quorvel-synth-tests";
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("quorvel-synth-tests-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     return dir / name;
 }

@@ -2,6 +2,7 @@
 // expects the check to name the fault (or to find none).
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -207,7 +208,8 @@ TEST(MoveLogTest, ReadsTheFourEscapedValuesOfALine) {
 }
 
 TEST(MoveLogTest, ALineCutShortByTheKillIsNoMove) {
-    const fs::path file = fs::temp_directory_path() / "quorvel-move-log-test.log";
+    const fs::path file = fs::temp_directory_path() /
+                          ("quorvel-move-log-test-" + std::to_string(::getpid()) + ".log");
     {
         std::ofstream log(file, std::ios::binary);
         log << "a\tb\tc\td\n"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -13,7 +14,8 @@ class FreshStore : public ::testing::Test {
   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        directory_ = std::filesystem::temp_directory_path() / "quorvel-app-tests" /
+        directory_ = std::filesystem::temp_directory_path() /
+                     ("quorvel-app-tests-" + std::to_string(::getpid())) /
                      (std::string(info->test_suite_name()) + "." + info->name());
         std::filesystem::remove_all(directory_);
         std::filesystem::create_directories(directory_);

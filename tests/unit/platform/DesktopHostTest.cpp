@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -27,7 +28,8 @@ std::string readFile(const fs::path& path) {
 class DesktopHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        directory_ = fs::temp_directory_path() / "quorvel-desktop-host-test";
+        directory_ =
+            fs::temp_directory_path() / ("quorvel-desktop-host-test-" + std::to_string(::getpid()));
         fs::remove_all(directory_);
         fs::create_directories(directory_);
     }

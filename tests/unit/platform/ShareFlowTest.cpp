@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -26,7 +27,8 @@ using engine::HostCalls;
 class ShareFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        directory_ = fs::temp_directory_path() / "quorvel-share-flow-test";
+        directory_ =
+            fs::temp_directory_path() / ("quorvel-share-flow-test-" + std::to_string(::getpid()));
         fs::remove_all(directory_);
         fs::create_directories(directory_);
         engine::Files::shared().setWritableDirectory(directory_.string());
