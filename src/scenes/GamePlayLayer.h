@@ -185,6 +185,7 @@ class GamePlayLayer : public BaseLayer {
     void answerTapOnBlock();
     void answerTapOutsideChains();
     void beginMove();
+    MoveOutcome playMove(const GameMove& move);
     void mergeColorChain(Point tapped, const MoveOutcome& outcome, ActionList& actions);
     void offerRobot(Point tapped, const Chain& offered);
     void acceptRobot(Point tapped);
@@ -249,6 +250,8 @@ class GamePlayLayer : public BaseLayer {
 
     bool built_ = false;
     bool gameOver_ = false;
+    // The game's end is stored (ranked, saved game deleted).
+    bool finished_ = false;
     bool processing_ = false;
     bool dragged_ = false;
     bool torchHintShown_ = false;

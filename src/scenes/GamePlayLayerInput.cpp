@@ -274,7 +274,7 @@ void GamePlayLayer::dropSelectedShape() {
     const int slot = traySlotOf(shape.get());
     const Point origin = getIndexCoordinateOfShapeOnBoard(shape.get());
     beginMove();
-    const MoveOutcome outcome = controller_->playMove(GameMove::drop(slot, origin));
+    const MoveOutcome outcome = playMove(GameMove::drop(slot, origin));
     if (outcome.kind != MoveOutcome::Kind::Dropped) {
         returnShapeToOriginalPos(shape.get());
         ActionList none;
@@ -318,7 +318,7 @@ ShapeModel GamePlayLayer::rotatedColors(const ShapeModel& model) {
 void GamePlayLayer::rotateShapeColors(Shape* shape) {
     const int slot = traySlotOf(shape);
     if (slot >= 0) {
-        const MoveOutcome outcome = controller_->playMove(GameMove::rotate(slot));
+        const MoveOutcome outcome = playMove(GameMove::rotate(slot));
         shape->setModel(outcome.shape);
     }
     SoundController::getInstance()->playShapeColorSwapSound();

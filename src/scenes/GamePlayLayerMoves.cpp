@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/AppController.h"
+#include "app/PersistentStoreHelper.h"
 #include "app/SoundController.h"
 #include "app/TutorialController.h"
 #include "app/Utils.h"
@@ -49,14 +50,31 @@ void GamePlayLayer::beginMove() {
     shownTorchStock_ = controller_->getTouchBlockCounter();
 }
 
+// The last move's stored effects land together: the saved game, a robot's unlock, and when the
+// move ends the game, the ranked score with the saved game deleted. A game ended is never left
+// behind as a saved game that can only be restored to a board where nothing can be done.
+MoveOutcome GamePlayLayer::playMove(const GameMove& move) {
+    auto batch = PersistentStoreHelper::batch();
+    MoveOutcome outcome = controller_->playMove(move);
+    if (outcome.changedState() && outcome.gameOver && !finished_) {
+        finished_ = true;
+        AppController::getInstance()->finishGame(controller_->getScore(),
+                                                 controller_->getStepCounter());
+    }
+    return outcome;
+}
+
 void GamePlayLayer::runGameOverTest() {
     if (!controller_) {
         return;
     }
     gameOver_ = controller_->isGameOver();
     if (gameOver_) {
-        AppController::getInstance()->finishGame(controller_->getScore(),
-                                                 controller_->getStepCounter());
+        if (!finished_) {
+            finished_ = true;
+            AppController::getInstance()->finishGame(controller_->getScore(),
+                                                     controller_->getStepCounter());
+        }
         showGameOverLayer();
     }
     processing_ = false;
@@ -119,7 +137,7 @@ void GamePlayLayer::clearBlinkActionsOnSuperBlocks() {
 void GamePlayLayer::performTapOnBlockAction(ActionList& actions) {
     const Point tapped =
         Utils::getIndexCoordinateOfPointOnRect(tappedBlock_->position(), boardRect_, kCellPitch);
-    const MoveOutcome outcome = controller_->playMove(GameMove::tap(tapped));
+    const MoveOutcome outcome = playMove(GameMove::tap(tapped));
     if (outcome.kind == MoveOutcome::Kind::RobotOffered) {
         offerRobot(tapped, outcome.offeredChain);
     } else if (outcome.kind == MoveOutcome::Kind::Merged) {
@@ -246,7 +264,7 @@ void GamePlayLayer::acceptRobot(Point tapped) {
 }
 
 void GamePlayLayer::denyRobot() {
-    controller_->playMove(GameMove::denyRobot());
+    playMove(GameMove::denyRobot());
     ActionList stops;
     for (const Point& cell : selection_) {
         Block* block = blockAt(cell);

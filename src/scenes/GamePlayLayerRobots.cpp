@@ -67,7 +67,7 @@ std::vector<int> GamePlayLayer::chooseConstructionSpots(int chainSize) {
 
 void GamePlayLayer::performBuildingRobotActions(Point tapped, Selection& selection,
                                                 ActionList& actions) {
-    const MoveOutcome outcome = controller_->playMove(GameMove::acceptRobot(tapped));
+    const MoveOutcome outcome = playMove(GameMove::acceptRobot(tapped));
     if (outcome.kind != MoveOutcome::Kind::RobotBuilt) {
         selection.clear();
         return;

@@ -234,3 +234,30 @@ TEST_F(OneMoveTwoWaysTest, WaitingBetweenMovesDealsTheSameShapesAndRobots) {
     EXPECT_EQ(slow, quick);
     EXPECT_FALSE(quick.back().unlocked.empty()) << "the sequence builds a robot";
 }
+
+// The drop that leaves nothing to do stores the end with itself: killed while its animation
+// runs, the game is ranked and no saved game is left to restore onto a board without moves.
+TEST_F(OneMoveTwoWaysTest, TheMoveThatEndsTheGameStoresTheEndWithIt) {
+    std::vector<std::string> rows(6, std::string(6, '.'));
+    for (int r = 0; r < 6; ++r) {
+        for (int c = 0; c < 6; ++c) {
+            rows[r][c] = (r + c) % 2 == 0 ? '1' : '2';
+        }
+    }
+    rows[5][5] = '.';
+    seedBoard(60, 20, 0, rows);
+    seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
+    start();
+    dropSlotAt(1, Point(5, 5));
+    ASSERT_TRUE(screen->isProcessing()) << "the move's animation still runs";
+    EXPECT_FALSE(screen->isGameOver());
+    EXPECT_EQ(stored(StoredKeys::kSavedBoard), "");
+    EXPECT_EQ(stored(StoredKeys::kTraySlots[2]), "");
+    ASSERT_FALSE(AppController::getInstance()->getRankedScores().empty());
+    EXPECT_EQ(AppController::getInstance()->getRankedScores().front().score, 63);
+
+    harness.advance(2.0);
+    EXPECT_TRUE(screen->isGameOver());
+    EXPECT_EQ(AppController::getInstance()->getRankedScores().size(), 1u) << "ranked once";
+    EXPECT_EQ(AppController::getInstance()->getGameOverCounter(), 1);
+}
