@@ -227,6 +227,22 @@ Picture emptyCell() {
             }};
 }
 
+Picture blockedCell() {
+    return {"board_cell_blocked.png", kCell, kCell, [](Canvas& c) {
+                // Where a dragged shape cannot land: the cell's rounded square in warning red,
+                // crossed out.
+                const double r = kCornerRadius;
+                c.roundedRect(2, 2, kCell - 4, kCell - 4, r - 1);
+                c.fill(palette::kRed, 0.55, true);
+                c.stroke(palette::kRed.shade(-0.3), 3, 0.9);
+                cairo_move_to(c.cr(), kCell * 0.34, kCell * 0.34);
+                cairo_line_to(c.cr(), kCell * 0.66, kCell * 0.66);
+                cairo_move_to(c.cr(), kCell * 0.66, kCell * 0.34);
+                cairo_line_to(c.cr(), kCell * 0.34, kCell * 0.66);
+                c.stroke(palette::kPaper, 7, 0.9);
+            }};
+}
+
 Picture gear(int colorCode) {
     return {numbered("gear_%d.png", colorCode), kGear, kGear, [colorCode](Canvas& c) {
                 drawTileGear(c, kGear / 2.0, kGear / 2.0, kGear, palette::blockColor(colorCode));

@@ -23,6 +23,7 @@ Picture voltage();
 Picture torch();
 Picture tile(int colorCode);
 Picture emptyCell();
+Picture blockedCell();
 Picture gear(int colorCode);
 Picture center(int colorCode, int part);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "BlockPictures.h"
 #include "Canvas.h"
 #include "ColorVision.h"
 #include "PngFile.h"
@@ -71,19 +72,22 @@ void frameSize(const std::vector<BuiltAtlas>& atlases, const std::string& name, 
     }
 }
 
-// A block as the block view layers it: white cell, gear, centre part, clipped corner gears;
-// or the super panel with its voltage gauge and bolt, and the torch over it.
+// A block as the block view layers it: coloured tile, gear, centre part, corner gears clipped
+// to the square inside the rounded tile; or the super panel with its voltage gauge and bolt, and
+// the torch over it.
 void composeBlock(cairo_t* cr, const std::vector<BuiltAtlas>& atlases, double x, double y, double s,
                   int colour, int part, bool super, bool torch) {
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_rectangle(cr, x, y, s, s);
-    cairo_fill(cr);
+    paintFrame(cr, atlases, "block_base_" + std::to_string(std::max(colour, 1)) + ".png", x, y, s,
+               s);
     if (super) {
         paintFrame(cr, atlases, "block_super.png", x, y, s, s);
         const double v = s * 0.67;
         paintFrame(cr, atlases, "voltage.png", x + (s - v) / 2, y + (s - v) / 2, v, v);
-        const double bw = s * 0.4;
-        const double bh = bw * 40.0 / 30.0;
+        const double bw = s * block_pictures::kBolt / block_pictures::kCell;
+        double pw = 0;
+        double ph = 0;
+        frameSize(atlases, "bolt_1.png", pw, ph);
+        const double bh = pw > 0 ? bw * ph / pw : bw;
         paintFrame(cr, atlases, "bolt_1.png", x + s / 2 - bw / 2, y + s * 0.2 - bh / 2, bw, bh);
         if (torch) {
             paintFrame(cr, atlases, "block_torch.png", x, y, s, s);
@@ -93,8 +97,10 @@ void composeBlock(cairo_t* cr, const std::vector<BuiltAtlas>& atlases, double x,
     const std::string gear = "gear_" + std::to_string(colour) + ".png";
     const double g = s * 0.9;
     const double corner = g * 0.6;
+    const double in =
+        s * block_pictures::kCornerRadius * (1 - std::sqrt(0.5)) / block_pictures::kCell;
     cairo_save(cr);
-    cairo_rectangle(cr, x, y, s, s);
+    cairo_rectangle(cr, x + in, y + in, s - 2 * in, s - 2 * in);
     cairo_clip(cr);
     for (double cx : {x, x + s}) {
         for (double cy : {y, y + s}) {
@@ -265,14 +271,28 @@ void mockGameScreen(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
     canvas.text("同じ色のパネルを3枚つなげよう", 48, kDesignHeight - (top - 200) - 30, 600, tip);
     const char* board[6] = {"......", ".22..S", ".2..SS", "...4..", "13.44.", "11..4."};
     const double left = 140;
-    const double boardTop = 873;
+    double tunnelW = 0;
+    double tunnelH = 0;
+    frameSize(atlases, "tunnel.png", tunnelW, tunnelH);
+    const double boardTop = bannerY - ((bannerY - 242 - tunnelH / 2) - 470) / 2;
+    place(cr, atlases, "board_frame.png", 375, boardTop - 235, 0.5, 0.5);
+    // The tray's panel: its two rounded ends and the plain middle between them.
+    const double trayBottom = 250 - 101;
+    place(cr, atlases, "tray_panel_end.png", 8, trayBottom, 0, 0);
+    designRect(cr, 48, trayBottom, 654, 202, palette::kSteelLight);
+    designRect(cr, 48, trayBottom + 8, 654, 192, palette::kPaper);
+    cairo_save(cr);
+    cairo_translate(cr, 750, 0);
+    cairo_scale(cr, -1, 1);
+    place(cr, atlases, "tray_panel_end.png", 8, trayBottom, 0, 0);
+    cairo_restore(cr);
     for (int r = 0; r < 6; ++r) {
         for (int k = 0; k < 6; ++k) {
             const double x = left + k * 79;
             const double y = kDesignHeight - (boardTop - r * 79);
             const char ch = board[r][k];
             if (ch == '.') {
-                designRect(cr, x, boardTop - r * 79 - 75, 75, 75, palette::kPaper);
+                place(cr, atlases, "board_cell.png", x, boardTop - r * 79, 0, 1);
             } else {
                 composeBlock(cr, atlases, x, y, 75, ch == 'S' ? 0 : ch - '0', 1, ch == 'S', false);
             }

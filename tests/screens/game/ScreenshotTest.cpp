@@ -58,7 +58,8 @@ TEST_F(ScreenshotTest, AShortGameAtTheMomentsAPlayerLooksAt) {
 
     // The L shape held over the super blocks, where it cannot land; it flies back.
     Shape* corner = screen->trayShape(1);
-    const Point blocked = releasePointFor(corner, Point(4, 0));
+    // Held a little inside the cell, as a finger does, so the marks under it show.
+    const Point blocked = releasePointFor(corner, Point(4, 0)) + Point(25, -20);
     harness.touchDown(corner->position());
     harness.touchMove(corner->position() + Point(0, 120));
     harness.touchMove(blocked);

@@ -149,9 +149,16 @@ TEST_F(OverlayScreenshotTest, MenuAndTheScreensItOpens) {
     shoot("retry-confirmation");
 }
 
-TEST_F(OverlayScreenshotTest, HowToPlayPages) {
+TEST_F(OverlayScreenshotTest, EmptyRankingAndHowToPlayPages) {
     GamePlayLayer* game = startGame();
     ASSERT_NE(game, nullptr);
+    RankingLayer* ranking = RankingLayer::create();
+    ASSERT_NE(ranking, nullptr);
+    game->addChild(ranking, 999);
+    harness.advance(0.7);
+    shoot("ranking-empty");
+    ranking->removeFromParent();
+
     TutorialLayer* pages = TutorialLayer::create();
     ASSERT_NE(pages, nullptr);
     game->addChild(pages, 999);
