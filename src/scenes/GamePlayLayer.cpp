@@ -73,10 +73,13 @@ engine::Node* createTrayPanel(float width, float centreY) {
     auto* panel = engine::Node::create();
     panel->setContentSize(engine::Size(width, kTrayPanelHeight));
     panel->setPosition(8, centreY - kTrayPanelHeight / 2);
-    const float middleRight = width - kTrayPanelEnd;
+    // The middle reaches one unit under each end, so no seam opens where they meet on a
+    // scaled frame.
+    const float middleLeft = kTrayPanelEnd - 1;
+    const float middleRight = width - kTrayPanelEnd + 1;
     panel->addChild(engine::FilledRect::create(
-        Point(kTrayPanelEnd, 0), Point(middleRight, kTrayPanelHeight), kTrayPanelGrey));
-    panel->addChild(engine::FilledRect::create(Point(kTrayPanelEnd, kTrayPanelLip),
+        Point(middleLeft, 0), Point(middleRight, kTrayPanelHeight), kTrayPanelGrey));
+    panel->addChild(engine::FilledRect::create(Point(middleLeft, kTrayPanelLip),
                                                Point(middleRight, kTrayPanelHeight - kTrayPanelRim),
                                                kTrayPanelFace));
     engine::Sprite* left = engine::Sprite::createWithFrameName("tray_panel_end.png");
