@@ -64,6 +64,7 @@ std::string decimal(int value) {
 // grey rim over a grey lip), so the corners keep their radius on every width.
 constexpr float kTrayPanelHeight = 202.0f;
 constexpr float kTrayPanelEnd = 40.0f;
+constexpr float kTrayPanelOverlap = 3.0f;
 constexpr float kTrayPanelRim = 2.0f;
 constexpr float kTrayPanelLip = 8.0f;
 const engine::Color kTrayPanelGrey(206, 214, 222, 255);
@@ -73,15 +74,6 @@ engine::Node* createTrayPanel(float width, float centreY) {
     auto* panel = engine::Node::create();
     panel->setContentSize(engine::Size(width, kTrayPanelHeight));
     panel->setPosition(8, centreY - kTrayPanelHeight / 2);
-    // The middle reaches one unit under each end, so no seam opens where they meet on a
-    // scaled frame.
-    const float middleLeft = kTrayPanelEnd - 1;
-    const float middleRight = width - kTrayPanelEnd + 1;
-    panel->addChild(engine::FilledRect::create(
-        Point(middleLeft, 0), Point(middleRight, kTrayPanelHeight), kTrayPanelGrey));
-    panel->addChild(engine::FilledRect::create(Point(middleLeft, kTrayPanelLip),
-                                               Point(middleRight, kTrayPanelHeight - kTrayPanelRim),
-                                               kTrayPanelFace));
     engine::Sprite* left = engine::Sprite::createWithFrameName("tray_panel_end.png");
     left->setAnchorPoint({0, 0});
     panel->addChild(left);
@@ -90,6 +82,15 @@ engine::Node* createTrayPanel(float width, float centreY) {
     right->setPosition(width, 0);
     right->setScaleX(-1);
     panel->addChild(right);
+    // The middle is drawn over the inner edge of each end: a scaled picture's edge pixels are
+    // filtered against the transparent atlas around them and would show as a seam.
+    const float middleLeft = kTrayPanelEnd - kTrayPanelOverlap;
+    const float middleRight = width - kTrayPanelEnd + kTrayPanelOverlap;
+    panel->addChild(engine::FilledRect::create(
+        Point(middleLeft, 0), Point(middleRight, kTrayPanelHeight), kTrayPanelGrey));
+    panel->addChild(engine::FilledRect::create(Point(middleLeft, kTrayPanelLip),
+                                               Point(middleRight, kTrayPanelHeight - kTrayPanelRim),
+                                               kTrayPanelFace));
     return panel;
 }
 
