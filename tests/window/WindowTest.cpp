@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -332,4 +333,33 @@ TEST_F(WindowTest, MinimisedTheSplashStandsStillAndTheProcessSleeps) {
     if (const char* keep = std::getenv("QUORVEL_KEEP_SPLASH_SCREENSHOT")) {
         fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
     }
+}
+
+// Dragged to 1200 x 600, the window takes back the design's aspect, but never grows past the
+// display (1280 x 1024 here): kept at 1200 wide it would be 2134 high.
+TEST_F(WindowTest, AWindowResizedWideKeepsTheAspectWithinTheDisplay) {
+    const unsigned long window = startGame();
+    ASSERT_NE(window, 0u) << "no window called Quorvel";
+    const std::string id = std::to_string(window);
+    xdotool("windowsize " + id + " 1200 600");
+    int width = 0;
+    int height = 0;
+    const bool settled = waitUntil(
+        [&] {
+            const std::string geometry = xdotool("getwindowgeometry " + id);
+            const std::size_t at = geometry.find("Geometry: ");
+            if (at == std::string::npos ||
+                std::sscanf(geometry.c_str() + at, "Geometry: %dx%d", &width, &height) != 2) {
+                return false;
+            }
+            return width != 1200 || height != 600;
+        },
+        std::chrono::seconds(20));
+    ASSERT_TRUE(settled) << "the window stayed 1200 x 600";
+    EXPECT_LE(height, 1024);
+    EXPECT_LE(width, 1280);
+    EXPECT_NEAR(static_cast<double>(width) / height, 750.0 / 1334.0, 0.01)
+        << width << "x" << height;
+    ASSERT_TRUE(askWindowToClose(display, window));
+    EXPECT_EQ(game->waitFor(std::chrono::seconds(20)), 0);
 }
