@@ -52,7 +52,10 @@ class GamePlayLayer : public BaseLayer {
     static constexpr float kRestTolerance = 0.01f;
     static constexpr int kOverlayZOrder = 999;
     static constexpr int kDraggedShapeZOrder = 69;
+    // The ghost of a shape that fits lies on the board under the dragged shape; the red marks
+    // of one that does not lie over it, so the shape itself shows red where it cannot go.
     static constexpr int kGhostZOrder = 3;
+    static constexpr int kBlockedGhostZOrder = kDraggedShapeZOrder + 1;
     static constexpr std::uint8_t kGhostOpacity = 110;
     static constexpr float kSettleSeconds = 0.14f;
     static constexpr int kRobotSlideTag = 4101;
@@ -126,7 +129,7 @@ class GamePlayLayer : public BaseLayer {
     Shape* selectedShape() const { return selectedShape_.get(); }
     // The ghost of the dragged shape on the board: translucent blocks on the cells it would
     // cover where it can be placed, red marks on the covered board cells where it cannot;
-    // empty when nothing is dragged over the board.
+    // nullptr when nothing is dragged over the board.
     engine::Node* ghost() const { return ghost_.get(); }
     bool ghostShowsPlaceable() const { return ghostPlaceable_; }
     engine::Label* scoreLabel() const { return scoreLabel_.get(); }

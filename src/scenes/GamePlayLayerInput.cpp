@@ -131,7 +131,7 @@ void GamePlayLayer::showGhost() {
         mark->setPosition(cellCentre(cell));
         ghost_->addChild(mark);
     }
-    addChild(ghost_.get(), kGhostZOrder);
+    addChild(ghost_.get(), placeable ? kGhostZOrder : kBlockedGhostZOrder);
 }
 
 void GamePlayLayer::clearGhost() {

@@ -259,6 +259,8 @@ TEST_F(DropTest, GhostShowsWhereTheDraggedShapeWouldLand) {
         } else {
             ASSERT_NE(screen->ghost(), nullptr);
             EXPECT_EQ(screen->ghostShowsPlaceable(), c.placeable);
+            // A fitting ghost lies under the dragged shape, red marks over it.
+            EXPECT_EQ(screen->ghost()->zOrder() > dragged->zOrder(), !c.placeable);
             ASSERT_EQ(screen->ghost()->childCount(), c.cells.size());
             for (std::size_t k = 0; k < c.cells.size(); ++k) {
                 engine::Node* mark = screen->ghost()->children()[k];
