@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -123,9 +124,11 @@ double shareShown(const engine::Image& shot, const engine::Image& picture) {
 class QuorvelRunTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Of this process alone: builds of other checkouts may run the same test at the same time.
         directory_ = fs::temp_directory_path() /
                      ("quorvel-run-" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                      "-" + std::to_string(getpid()));
         fs::remove_all(directory_);
         fs::create_directories(directory_);
     }
