@@ -122,7 +122,7 @@ row("engine cost per frame, null renderer (busy scene)",
 for label, field in (("p50", "p50 ms"), ("p99", "p99 ms"), ("max", "max ms")):
     aim = "< 16.7 ms" if label == "p99" else "—"
     row(f"frame cost over an autoplayed game offscreen, {label}",
-        value("BM_AutoplayedGameFramesOffscreen", field), "ms", aim,
+        value("BM_AutoplayedGameFramesOffscreen", field, file="autoplay_bench"), "ms", aim,
         (lambda v: v < 16.7) if label == "p99" else None)
 row("process start to first drawn frame",
     value("BM_StartToFirstFrame"), "ms", "< 150 ms", lambda v: v < 150)
