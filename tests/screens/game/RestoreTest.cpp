@@ -1,4 +1,5 @@
 #include "engine/scene/Sprite.h"
+#include "engine/ui/Button.h"
 #include "screens/game/GameScreenFixture.h"
 
 namespace {
@@ -127,4 +128,39 @@ TEST_F(GameScreenTest, FreshGameStartsEmptyWithTheTraySlidingInAfterTheTunnelPul
     for (int slot = 0; slot < 3; ++slot) {
         EXPECT_TRUE(near(screen->trayShape(slot)->position(), screen->slotCentre(slot)));
     }
+}
+
+// A retry while the gears turn stops every sound; the next saved game with a long chain that is
+// shown in this run turns its gears with their sound again.
+TEST_F(GameScreenTest, GearSoundStartsAgainAfterARetryStoppedIt) {
+    seedBoard(120, 45, 3, kSaved);
+    seedTray(shape(1, 2, "41"), shape(3, 1, "212"), shape(2, 2, "3042"));
+    start();
+    ASSERT_TRUE(isLooping("blocks_rotating.mp3"));
+
+    auto press = [&](const std::string& picture) {
+        for (engine::Button* button : harness.findAll<engine::Button>()) {
+            if (button->description().find("\"" + picture + "\"") != std::string::npos) {
+                const engine::Rect box = button->worldBoundingBox();
+                harness.tap(Point(box.midX(), box.midY()));
+                harness.advance(1.0);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no button " << picture;
+    };
+    const engine::Rect menu = screen->menuButton()->boundingBox();
+    harness.tap(Point(menu.midX(), menu.midY()));
+    harness.advance(1.0);
+    press("btn_settings_retry.png");
+    press("confirm_retry_btn_ok.png");
+    EXPECT_FALSE(isLooping("blocks_rotating.mp3"));
+
+    for (GamePlayLayer* next : harness.findAll<GamePlayLayer>()) {
+        next->removeFromParent();
+    }
+    seedBoard(120, 45, 3, kSaved);
+    seedTray(shape(1, 2, "41"), shape(3, 1, "212"), shape(2, 2, "3042"));
+    start();
+    EXPECT_TRUE(isLooping("blocks_rotating.mp3"));
 }
