@@ -70,6 +70,56 @@ constexpr float kTrayPanelLip = 8.0f;
 const engine::Color kTrayPanelGrey(206, 214, 222, 255);
 const engine::Color kTrayPanelFace(255, 255, 255, 255);
 
+// The steel rim around the board: four rounded corners (the right ones mirrored) and plain
+// strips between them, drawn over the corners' inner edges so no filtered seam shows. The
+// cells' own pictures fill the board inside the rim, so nothing is drawn twice under them.
+constexpr float kBoardRim = 12.0f;
+constexpr float kBoardLip = 6.0f;
+constexpr float kRimOverlap = 2.0f;
+const engine::Color kBoardRimFace(211, 218, 225, 255);
+const engine::Color kBoardRimLip(150, 162, 175, 255);
+
+engine::Sprite* rimCorner(const char* frameName, Point at, bool mirrored) {
+    engine::Sprite* corner = engine::Sprite::createWithFrameName(frameName);
+    corner->setAnchorPoint({0, 0});
+    corner->setPosition(at);
+    if (mirrored) {
+        corner->setScaleX(-1);
+    }
+    return corner;
+}
+
+engine::Node* createBoardFrame(engine::Rect board) {
+    auto* frame = engine::Node::create();
+    const float left = board.origin.x;
+    const float right = left + board.size.width;
+    const float bottom = board.origin.y;
+    const float top = bottom + board.size.height;
+    const float lipBottom = bottom - kBoardRim - kBoardLip;
+    frame->addChild(rimCorner("board_frame_corner_top.png", Point(left - kBoardRim, top), false));
+    frame->addChild(rimCorner("board_frame_corner_top.png", Point(right + kBoardRim, top), true));
+    frame->addChild(
+        rimCorner("board_frame_corner_bottom.png", Point(left - kBoardRim, lipBottom), false));
+    frame->addChild(
+        rimCorner("board_frame_corner_bottom.png", Point(right + kBoardRim, lipBottom), true));
+    const float innerLeft = left - kRimOverlap;
+    const float innerRight = right + kRimOverlap;
+    frame->addChild(engine::FilledRect::create(Point(innerLeft, top - kRimOverlap),
+                                               Point(innerRight, top + kBoardRim), kBoardRimFace));
+    frame->addChild(engine::FilledRect::create(Point(left - kBoardRim, bottom - kRimOverlap),
+                                               Point(innerLeft + kRimOverlap, top + kRimOverlap),
+                                               kBoardRimFace));
+    frame->addChild(
+        engine::FilledRect::create(Point(innerRight - kRimOverlap, bottom - kRimOverlap),
+                                   Point(right + kBoardRim, top + kRimOverlap), kBoardRimFace));
+    frame->addChild(engine::FilledRect::create(Point(innerLeft, bottom - kBoardRim),
+                                               Point(innerRight, bottom + kRimOverlap),
+                                               kBoardRimFace));
+    frame->addChild(engine::FilledRect::create(
+        Point(innerLeft, lipBottom), Point(innerRight, bottom - kBoardRim), kBoardRimLip));
+    return frame;
+}
+
 engine::Node* createTrayPanel(float width, float centreY) {
     auto* panel = engine::Node::create();
     panel->setContentSize(engine::Size(width, kTrayPanelHeight));
@@ -388,9 +438,7 @@ void GamePlayLayer::constructBoardUI() {
     boardTop_ = bannersY - ((bannersY - tunnelY - tunnelHeight / 2) - boardHeight) / 2;
     boardRect_ = engine::Rect(boardLeft_, boardTop_ - boardHeight, boardWidth, boardHeight);
 
-    auto* frame = engine::Sprite::createWithFrameName("board_frame.png");
-    frame->setPosition(boardRect_.midX(), boardRect_.midY());
-    addChild(frame, 0);
+    addChild(createBoardFrame(boardRect_), 0);
 
     AppController* record = AppController::getInstance();
     for (int row = 0; row < rows; ++row) {

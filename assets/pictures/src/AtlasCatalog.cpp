@@ -62,7 +62,8 @@ AtlasPlan gearExtension() {
 AtlasPlan gamePlay() {
     return {"game_play-0001",
             {plant(), tunnel(), block_pictures::emptyCell(), block_pictures::blockedCell(),
-             boardFrame(), trayPanelEnd(), roundIconButton("btn_menu.png", 88, Icon::Menu),
+             boardFrameCorner(false), boardFrameCorner(true), trayPanelEnd(),
+             roundIconButton("btn_menu.png", 88, Icon::Menu),
              roundIconButton("btn_camera.png", 88, Icon::Camera)}};
 }
 

@@ -217,12 +217,16 @@ Picture tile(int colorCode) {
 }
 
 Picture emptyCell() {
-    return {"board_cell.png", kCell, kCell, [](Canvas& c) {
-                // A slot sunk into the board: the same rounded square, lit from below.
+    // A slot sunk into the board: the same rounded square, lit from below, in a square of the
+    // board's steel as wide as the cell and its gaps, so the cells tile the board between them.
+    constexpr int kSide = kCell + 4;
+    return {"board_cell.png", kSide, kSide, [](Canvas& c) {
                 const double r = kCornerRadius;
-                c.roundedRect(0, 0, kCell, kCell, r);
+                c.roundedRect(0, 0, kSide, kSide, 0);
+                c.fill(palette::kBoardFrame);
+                c.roundedRect(2, 2, kCell, kCell, r);
                 c.fill(palette::kSteelLight.shade(-0.08));
-                c.roundedRect(0, 3, kCell, kCell - 3, r);
+                c.roundedRect(2, 5, kCell, kCell - 3, r);
                 c.fill(palette::kPaper);
             }};
 }

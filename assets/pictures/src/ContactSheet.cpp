@@ -275,7 +275,22 @@ void mockGameScreen(cairo_t* cr, const std::vector<BuiltAtlas>& atlases) {
     double tunnelH = 0;
     frameSize(atlases, "tunnel.png", tunnelW, tunnelH);
     const double boardTop = bannerY - ((bannerY - 242 - tunnelH / 2) - 470) / 2;
-    place(cr, atlases, "board_frame.png", 375, boardTop - 235, 0.5, 0.5);
+    // The board's rim: rounded corners and plain strips; the cells fill the rest.
+    const double boardBottom = boardTop - 470;
+    designRect(cr, left - 12, boardBottom - 18, 494, 488 + 12, palette::kBoardFrame);
+    designRect(cr, left, boardBottom - 18, 470, 6, palette::kSteel);
+    for (bool mirrored : {false, true}) {
+        cairo_save(cr);
+        if (mirrored) {
+            cairo_translate(cr, 750, 0);
+            cairo_scale(cr, -1, 1);
+        }
+        designRect(cr, left - 12, boardBottom - 18, 12, 500, palette::kBackground);
+        designRect(cr, left - 12, boardBottom, 12, 470, palette::kBoardFrame);
+        place(cr, atlases, "board_frame_corner_top.png", left - 12, boardTop, 0, 0);
+        place(cr, atlases, "board_frame_corner_bottom.png", left - 12, boardBottom - 18, 0, 0);
+        cairo_restore(cr);
+    }
     // The tray's panel: its two rounded ends and the plain middle between them.
     const double trayBottom = 250 - 101;
     place(cr, atlases, "tray_panel_end.png", 8, trayBottom, 0, 0);

@@ -40,5 +40,6 @@ constexpr Rgb kSteel = rgb255(150, 162, 175);
 constexpr Rgb kSteelLight = rgb255(206, 214, 222);
 constexpr Rgb kSteelDark = rgb255(92, 104, 118);
 constexpr Rgb kSpark = rgb255(255, 214, 92);
+constexpr Rgb kBoardFrame = rgb255(211, 218, 225);  // the board's rim and the gaps between cells
 
 }  // namespace palette

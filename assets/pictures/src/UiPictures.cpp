@@ -214,17 +214,26 @@ Picture tunnel() {
             }};
 }
 
-Picture boardFrame() {
-    // Six cells of 75 with gaps of 4 (470) and a rim of 12 around them; the gaps show the
-    // frame's steel between the cells.
-    constexpr double kSide = 494;
-    return {"board_frame.png", static_cast<int>(kSide), static_cast<int>(kSide), [](Canvas& c) {
-                c.roundedRect(0, 0, kSide, kSide, 22);
-                c.fill(palette::kSteel);
-                c.roundedRect(0, 0, kSide, kSide - 6, 22);
-                c.fillVertical(palette::kSteelLight.shade(0.2), palette::kSteelLight, 0, kSide - 6,
-                               1, true);
-                c.stroke(palette::kSteel, 2);
+Picture boardFrameCorner(bool bottom) {
+    // One rounded corner of the board's steel rim, 12 wide; the bottom ones carry the rim's
+    // 6-unit lip. The screen mirrors them for the right side and fills the straight rim with
+    // plain colour, so the frame costs little to draw.
+    const int h = bottom ? 18 : 12;
+    return {bottom ? "board_frame_corner_bottom.png" : "board_frame_corner_top.png", 12, h,
+            [bottom, h](Canvas& c) {
+                cairo_save(c.cr());
+                cairo_rectangle(c.cr(), 0, 0, 12, h);
+                cairo_clip(c.cr());
+                if (bottom) {
+                    c.roundedRect(0, -24, 36, h + 24, 12);
+                    c.fill(palette::kSteel);
+                    c.roundedRect(0, -24, 36, h + 18, 12);
+                    c.fill(palette::kBoardFrame);
+                } else {
+                    c.roundedRect(0, 0, 36, 36, 12);
+                    c.fill(palette::kBoardFrame);
+                }
+                cairo_restore(c.cr());
             }};
 }
 

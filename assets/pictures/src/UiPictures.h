@@ -28,9 +28,10 @@ Picture pageIndicator();
 
 Picture plant();
 Picture tunnel();
-// The frame the game board sits in, and the rounded end of the tray's panel (the right end is
-// the same picture mirrored; the screen fills the straight middle with plain colour).
-Picture boardFrame();
+// The rounded corners of the board's rim (top or bottom, the right ones mirrored) and the
+// rounded end of the tray's panel (the right end mirrored); the screen fills the straight parts
+// between them with plain colour.
+Picture boardFrameCorner(bool bottom);
 Picture trayPanelEnd();
 Picture constructDecor();
 Picture robotAppearBanner();

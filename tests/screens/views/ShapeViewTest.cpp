@@ -122,12 +122,12 @@ TEST_F(ShapeViewTest, TorchIconShowsTheSuperTorchPicture) {
     EXPECT_FALSE(blocks[0]->gearPicture()->isVisible());
 }
 
-TEST_F(ShapeViewTest, BoardCellIsTheRoundedSlotPictureOverTheWholeCell) {
+TEST_F(ShapeViewTest, BoardCellIsTheRoundedSlotPictureOverTheCellAndHalfItsGaps) {
     BoardCell* cell = BoardCell::create(75);
     EXPECT_EQ(cell->contentSize(), engine::Size(75, 75));
     ASSERT_EQ(cell->childCount(), 1u);
     auto* slot = dynamic_cast<engine::Sprite*>(cell->children().front());
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->frameName(), "board_cell.png");
-    EXPECT_EQ(slot->boundingBox(), engine::Rect(0, 0, 75, 75));
+    EXPECT_EQ(slot->boundingBox(), engine::Rect(-2, -2, 79, 79));
 }
