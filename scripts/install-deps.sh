@@ -22,8 +22,10 @@ packages=(
   sqlite3
   # the Debian package: cpack's dependency list, its validation and the install test
   dpkg-dev lintian desktop-file-utils appstream file
-  # the figures table of scripts/bench.sh
+  # the figures table of scripts/bench.sh, the site server of scripts/run.sh --web
   python3
+  # the browser tests (playwright-core comes from npm, pinned by tests/web/package-lock.json)
+  chromium nodejs
 )
 
 missing=()
@@ -32,6 +34,11 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+
+# Debian's npm, unless a nodejs package that brings its own npm (and conflicts with Debian's) is in.
+if ! command -v npm >/dev/null; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
