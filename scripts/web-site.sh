@@ -3,14 +3,15 @@
 # manifest with icons drawn by the program's own icon tool, and the service worker stamped with
 # the build's version (a hash of every file of the site) and the list of files it caches.
 #
-#   scripts/web-site.sh SITE_DIR ICON_TOOL
+#   scripts/web-site.sh SITE_DIR [ICON_TOOL]
 #
-# SITE_DIR already holds the build's quorvel.js, .wasm and .data; ICON_TOOL is the host build's
-# quorvel_icon (arguments: output PNG, size in pixels).
+# SITE_DIR already holds the build's quorvel.js, .wasm and .data; ICON_TOOL is a host build's
+# quorvel_icon (arguments: output PNG, size in pixels), by default the one of the native asset
+# build that scripts/web.sh makes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 site=${1:?site folder}
-icon_tool=${2:?icon tool}
+icon_tool=${2:-build/web-assets/desktop-icon/quorvel_icon}
 
 for file in quorvel.js quorvel.wasm quorvel.data; do
   [ -f "$site/$file" ] || { echo "web-site: $site/$file is missing" >&2; exit 1; }

@@ -39,12 +39,14 @@ test('the bot finishes a game through game over, result and ranking, as on the d
          note();
        });
        // Through the end of the game into the next one, where the bot stops.
-       await h.waitForGame(page, () => {
+       const ended = h.waitForGame(page, () => {
          const seen = window.layersSeen.join(' ');
-         return Module.botStalled() || / GameOverLayer.* ResultLayer.* RankingLayer.* GamePlayLayer$/.test(seen);
+         return / GameOverLayer.* ResultLayer.* RankingLayer.* GamePlayLayer$/.test(seen);
        }, undefined, h.TIMEOUT.game);
-       const seen = await page.evaluate(() => window.layersSeen);
-       assert.equal(await h.game(page, 'botStalled'), false, `the bot stalled: ${seen.join(' → ')}`);
+       await ended.catch(async (error) => {
+         const seen = await page.evaluate(() => window.layersSeen.join(' → '));
+         throw new Error(`the game did not end through its screens (${seen}): ${error.message}`);
+       });
        assert.equal(await h.game(page, 'gamesPlayed'), 1);
        await h.canvasPicture(page, 'browser-after-a-game.png');
 

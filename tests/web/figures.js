@@ -66,6 +66,17 @@ async function play(browser, server) {
   await cdp.send('Performance.enable');
   await page.goto(`${server.url}?autoplay=1&seed=13`, {timeout: h.TIMEOUT.load});
   await h.waitForFirstFrame(page);
+  // The browser's own frame intervals beside the game's cost per frame.
+  await page.evaluate(() => {
+    window.frameIntervals = [];
+    let last = 0;
+    const note = (now) => {
+      if (last) window.frameIntervals.push(now - last);
+      last = now;
+      requestAnimationFrame(note);
+    };
+    requestAnimationFrame(note);
+  });
   let peakHeap = 0;
   const end = Date.now() + PLAY_SECONDS * 1000;
   while (Date.now() < end) {
@@ -76,6 +87,7 @@ async function play(browser, server) {
   }
   const game = await page.evaluate(() => ({
     frameTimes: JSON.parse(Module.frameTimes()),
+    intervals: window.frameIntervals,
     drawn: Module.drawnFrames(),
     gameTime: Module.gameTime(),
     wasmBytes: Module.HEAP8.buffer.byteLength,
@@ -100,6 +112,8 @@ async function main() {
                      coldRuns: visits.map((v) => Math.round(v.cold))},
       frameMs: {frames: times.length, p50: percentile(times, 0.5), p99: percentile(times, 0.99),
                 max: Math.max(...times), mean: times.reduce((a, b) => a + b, 0) / times.length},
+      browserFrameIntervalMs: {p50: percentile(played.intervals, 0.5),
+                               p99: percentile(played.intervals, 0.99)},
       drawnPerGameSecond: played.drawn / played.gameTime,
       peakJsHeapBytes: played.peakHeap,
       wasmMemoryBytes: played.wasmBytes,

@@ -32,6 +32,7 @@ test('pointer drags store what the desktop stores; a reload restores the game', 
   assert.ok(moves >= 6, `only ${moves} moves were stored`);
   const stored = await h.savedGame(page);
   assert.deepEqual(stored, desktopMoves[moves - 1]);
+  assert.deepEqual(h.parseMoveLog(await h.game(page, 'moveLog')), desktopMoves.slice(0, moves));
 
   // The browser's own recording of those drags, replayed by the desktop program.
   const browserRecording = h.artifactPath('play-browser.rec');

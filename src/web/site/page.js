@@ -21,21 +21,21 @@ function canvasBox() {
   };
 }
 
+// Sets the canvas's CSS box. This listener comes before SDL's own (the game's script loads
+// after this one): SDL then reads the box on the same resize event and makes the drawing
+// buffer that box times the device pixel ratio.
 function fitCanvas() {
   const box = canvasBox();
   canvas.style.width = box.width + 'px';
   canvas.style.height = box.height + 'px';
-  if (Module.calledRun && Module.resizeCanvas) {
-    Module.resizeCanvas(box.width, box.height, window.devicePixelRatio || 1);
-  }
 }
 
 // A change of devicePixelRatio (browser zoom, moving to another screen) fires no resize of its
-// own; a media query on the current ratio does.
+// own; a media query on the current ratio does, and is passed on as one.
 function watchPixelRatio() {
   const query = window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
   query.addEventListener('change', () => {
-    fitCanvas();
+    window.dispatchEvent(new Event('resize'));
     watchPixelRatio();
   }, {once: true});
 }
@@ -95,9 +95,6 @@ var Module = {
     performance.mark('quorvel-first-frame');
     progress.style.width = '100%';
     loading.classList.add('done');
-  },
-  onRuntimeInitialized() {
-    fitCanvas();
   },
 };
 
