@@ -13,7 +13,7 @@ bool CaptureOnlyRenderer::updateTexture(engine::Texture& texture, int x, int y,
 }
 
 void CaptureOnlyRenderer::beginFrame(engine::Color clearColor) {
-    drawing_ = capturesPending_ > 0;
+    drawing_ = drawAll_ || capturesPending_ > 0;
     if (drawing_) {
         real_.beginFrame(clearColor);
     }

@@ -5,6 +5,8 @@
 // The renderer of headless runs: textures are made by the real (offscreen) renderer, but a
 // frame is drawn only when a capture has been asked for. Nobody looks at the other frames, and
 // drawing them in software costs most of a headless run's time. The real renderer is not owned.
+// With `drawAllFrames(true)` every frame is drawn (the browser build draws its frames through it,
+// and holds back only those of the steps it runs between two browser frames).
 class CaptureOnlyRenderer : public engine::Renderer {
   public:
     explicit CaptureOnlyRenderer(engine::Renderer& real) : real_(real) {}
@@ -22,10 +24,12 @@ class CaptureOnlyRenderer : public engine::Renderer {
                           std::function<void(bool, const std::string&)> done) override;
 
     int framesDrawn() const { return framesDrawn_; }
+    void drawAllFrames(bool on) { drawAll_ = on; }
 
   private:
     engine::Renderer& real_;
     int capturesPending_ = 0;
     bool drawing_ = false;
+    bool drawAll_ = false;
     int framesDrawn_ = 0;
 };

@@ -6,12 +6,14 @@
 #include <functional>
 #include <map>
 
+#include "engine/base/NumberText.h"
+
 namespace {
 
 template <typename Number>
 bool readNumber(const std::string& text, Number& value) {
     const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
+    const auto result = engine::numberFromChars(text.data(), end, value);
     return !text.empty() && result.ec == std::errc() && result.ptr == end;
 }
 

@@ -14,10 +14,14 @@ constexpr const char* kKeys[] = {StoredKeys::kSavedBoard, StoredKeys::kTraySlots
 
 }  // namespace
 
-SavedGameWatch::SavedGameWatch(engine::SettingsStore& store) : store_(store) {
-    store_.setWriteObserver([this](std::string_view key) {
+SavedGameWatch::SavedGameWatch(engine::SettingsStore& store, std::function<void()> onAnyWrite)
+    : store_(store) {
+    store_.setWriteObserver([this, onAnyWrite = std::move(onAnyWrite)](std::string_view key) {
         for (std::string_view watched : kKeys) {
             touched_ |= key == watched;
+        }
+        if (onAnyWrite) {
+            onAnyWrite();
         }
     });
 }

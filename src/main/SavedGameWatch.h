@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -9,12 +10,14 @@ class SettingsStore;
 
 // Watches the settings store for the unfinished game being stored (the game screen stores it
 // after every move) and reads the four stored values back: the board, then tray slots 0 to 2.
-// Owns the store's write observer while it lives.
+// Owns the store's write observer while it lives; `onAnyWrite` (optional) hears of every write,
+// watched key or not (the browser build makes the store durable after them).
 class SavedGameWatch {
   public:
     using Values = std::array<std::string, 4>;
 
-    explicit SavedGameWatch(engine::SettingsStore& store);
+    explicit SavedGameWatch(engine::SettingsStore& store,
+                            std::function<void()> onAnyWrite = nullptr);
     ~SavedGameWatch();
     SavedGameWatch(const SavedGameWatch&) = delete;
     SavedGameWatch& operator=(const SavedGameWatch&) = delete;

@@ -5,6 +5,8 @@
 #include <sstream>
 #include <type_traits>
 
+#include "engine/base/NumberText.h"
+
 namespace engine {
 
 namespace {
@@ -64,13 +66,6 @@ Key keyNamed(const std::string& name) {
     return name == "f12" ? Key::F12 : Key::Other;
 }
 
-// The shortest text that reads back as the same float.
-std::string exact(float value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
-}
-
 template <typename Number>
 bool readNumber(std::istringstream& line, Number& value) {
     std::string word;
@@ -78,7 +73,7 @@ bool readNumber(std::istringstream& line, Number& value) {
         return false;
     }
     const char* end = word.data() + word.size();
-    const auto result = std::from_chars(word.data(), end, value);
+    const auto result = numberFromChars(word.data(), end, value);
     if constexpr (std::is_floating_point_v<Number>) {
         // "nan" and "inf" read as numbers; a touch there would reach the game as a position.
         if (!std::isfinite(value)) {
@@ -134,8 +129,8 @@ void InputRecording::writeEvent(std::ostream& out, const Event& event) {
     out << event.frame << ' ' << kindName(event.kind);
     switch (event.kind) {
         case Kind::Wheel:
-            out << ' ' << exact(event.point.x) << ' ' << exact(event.point.y) << ' '
-                << exact(event.lines);
+            out << ' ' << shortestText(event.point.x) << ' ' << shortestText(event.point.y) << ' '
+                << shortestText(event.lines);
             break;
         case Kind::Key:
             out << ' ' << keyName(event.key);
@@ -147,7 +142,8 @@ void InputRecording::writeEvent(std::ostream& out, const Event& event) {
             out << ' ' << event.text;
             break;
         default:
-            out << ' ' << event.id << ' ' << exact(event.point.x) << ' ' << exact(event.point.y);
+            out << ' ' << event.id << ' ' << shortestText(event.point.x) << ' '
+                << shortestText(event.point.y);
             break;
     }
     out << '\n';

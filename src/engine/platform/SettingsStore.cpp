@@ -15,6 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// WAL keeps its index in shared memory, which the browser's file system cannot map; there the
+// store keeps a rollback journal.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 constexpr const char* kFileName = "settings.db";
 
 constexpr const char* kCreateTable =
@@ -151,7 +159,7 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file) {
         return OpenResult::Damaged;
     }
 
-    for (const char* pragma : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=FULL"}) {
+    for (const char* pragma : {kJournalMode, "PRAGMA synchronous=FULL"}) {
         code = sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr);
         if (code != SQLITE_OK) {
             return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;

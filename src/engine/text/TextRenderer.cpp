@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +27,13 @@ namespace engine {
 namespace {
 
 // A face that can draw Japanese, asked of fontconfig once. A private configuration is loaded
-// and freed again, so the lookup leaves nothing of fontconfig behind.
+// and freed again, so the lookup leaves nothing of fontconfig behind. The browser has no
+// system faces: only the packaged ones.
 std::string findFallbackFace() {
     std::string file;
+#ifdef __EMSCRIPTEN__
+    return file;
+#else
     FcConfig* config = FcInitLoadConfigAndFonts();
     if (!config) {
         return file;
@@ -47,6 +53,7 @@ std::string findFallbackFace() {
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return file;
+#endif
 }
 
 char32_t nextCodePoint(const std::string& text, std::size_t& i) {
