@@ -86,7 +86,7 @@ async function play(browser, server) {
     await page.waitForTimeout(250);
   }
   const game = await page.evaluate(() => ({
-    frameTimes: JSON.parse(Module.frameTimes()),
+    frameTimes: Module.frameTimes(),
     intervals: window.frameIntervals,
     drawn: Module.drawnFrames(),
     gameTime: Module.gameTime(),
