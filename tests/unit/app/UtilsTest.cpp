@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <random>
 #include <set>
+#include <vector>
 
 #include "app/FreshMersenneTwister.h"
 #include "app/Utils.h"
@@ -33,6 +36,56 @@ TEST_F(UtilsRandom, RandIntCoversItsClosedRangeAndNothingElse) {
 
 // The largest 32-bit draws must not reach b: scaled by 2^-32 in single precision they round up
 // to exactly 1.0, which made rand(0, 3) answer 3 and turn a new shape three times.
+// 32-bit draws of a seeded MT19937, as the standard library's distribution would take them.
+struct SeededDraws {
+    using result_type = std::uint32_t;
+    static constexpr result_type min() { return 0; }
+    static constexpr result_type max() { return 0xffffffffu; }
+    result_type operator()() { return static_cast<result_type>(generator()); }
+    std::mt19937 generator;
+};
+
+// A seed gives the same game with any standard library: the mapping of draws to integers is the
+// program's own (pinned below by its first values), and on libstdc++ it is that library's
+// uniform distribution, draw for draw, so the desktop's seeds keep their games. The widest
+// ranges reject the most draws; the full range takes them as they come.
+TEST_F(UtilsRandom, RandIntMapsDrawsAlikeWithEveryStandardLibrary) {
+    struct Case {
+        int a;
+        int b;
+        std::vector<int> firstForSeed7;
+    };
+    const std::vector<Case> cases = {
+        {0, 0, {0, 0, 0, 0, 0}},
+        {1, 4, {1, 1, 4, 2, 2}},
+        {0, 35, {2, 8, 28, 11, 15}},
+        {-5, 5, {-5, -3, 3, -2, -1}},
+        {0, 1431655765, {325471297, 1116575240, 456658428, 627651094, 1400478449}},
+        {std::numeric_limits<int>::min(),
+         std::numeric_limits<int>::max(),
+         {-1819742033, -1171069756, 1202242073, -777508362, -264530365}},
+    };
+    for (const Case& c : cases) {
+        Utils::seedRandom(7);
+        std::vector<int> first;
+        for (std::size_t i = 0; i < c.firstForSeed7.size(); ++i) {
+            first.push_back(Utils::randInt(c.a, c.b));
+        }
+        EXPECT_EQ(first, c.firstForSeed7) << "[" << c.a << ", " << c.b << "]";
+#if defined(__GLIBCXX__)
+        for (std::uint32_t seed : {1u, 7u, 12345u}) {
+            Utils::seedRandom(seed);
+            SeededDraws draws{std::mt19937(seed)};
+            std::uniform_int_distribution<int> standard(c.a, c.b);
+            for (int i = 0; i < 2000; ++i) {
+                ASSERT_EQ(Utils::randInt(c.a, c.b), standard(draws))
+                    << "[" << c.a << ", " << c.b << "] seed " << seed << " draw " << i;
+            }
+        }
+#endif
+    }
+}
+
 TEST_F(UtilsRandom, RandStaysBelowItsUpperBoundForEveryDraw) {
     struct Bounds {
         float a;
