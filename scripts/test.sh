@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the CI preset (optimised, with sanitizers) and runs every test.
+# Installs what is missing, builds the CI preset (optimised, with sanitizers) and the browser
+# site (scripts/web.sh: the libraries come from their cache), and runs every test, the browser's
+# included.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-cmake --preset ci >/dev/null
+scripts/web.sh
+cmake --preset ci -DQUORVEL_WEB_TESTS=ON >/dev/null
 cmake --build --preset ci
 ctest --preset ci "$@"

@@ -193,12 +193,15 @@ void WebGame::frameCallback(void* self) {
 }
 
 void WebGame::frame() {
+    // Nothing happens until the last write is stored: the canvas's input waits in SDL's queue,
+    // and the game's time stands still, so that the same input at the same game time plays the
+    // same game whatever the storage's speed.
+    if (WebStorage::shared().pending() != 0) {
+        return;
+    }
     const double started = emscripten_get_now();
     const int drawnBefore = renderer_->framesDrawn();
-    // The canvas's input waits in SDL's queue until the last move is stored.
-    if (WebStorage::shared().pending() == 0) {
-        pump_->pump();
-    }
+    pump_->pump();
     runSteps(options_.fixedSteps ? options_.stepsPerFrame : 1);
     if (storeWritten_) {
         storeWritten_ = false;
@@ -240,7 +243,7 @@ void WebGame::runSteps(int steps) {
 }
 
 void WebGame::stepBot() {
-    if (!bot_ || botDone_ || WebStorage::shared().pending() != 0) {
+    if (!bot_ || botDone_) {
         return;
     }
     bot_->step();

@@ -32,11 +32,11 @@ class SdlWindow;
 // The game in a browser tab: the canvas's SDL window, the audio, the host and ad stand-ins of the
 // desktop program, the launched game, and one browser frame at a time.
 //
-// A frame: the canvas's input (held back while the last move is being stored), the bot's
-// touches, the step (or `stepsPerFrame` fixed steps, only the last drawn), and after a write to
-// the store a flush to IndexedDB that ends the frame, so a move is durable before the next is
-// taken. With nothing changing the loop pauses and wakes on input, or after a short wait for
-// the timers. A hidden page sends the game to the background (no frames, music paused).
+// A frame: the canvas's input, the bot's touches, the step (or `stepsPerFrame` fixed steps, only
+// the last drawn), and after a write to the store a flush to IndexedDB that ends the frame; no
+// frame runs until the flush is done, so a move is durable before the next is taken. With nothing
+// changing the loop pauses and wakes on input, or after a short wait for the timers. A hidden page
+// sends the game to the background (no frames, music paused).
 //
 // One per page (`current()`), made once the stored data is loaded.
 class WebGame {
