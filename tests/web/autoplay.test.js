@@ -21,7 +21,7 @@ function rankedScores(text) {
   return JSON.parse(text || '[]').map((entry) => entry.score);
 }
 
-test('the bot finishes a game through game over, result and ranking, as on the desktop',
+test('the bot finishes a game through game over, result and ranking, as on the desktop', h.TEST_OPTIONS,
      async (t) => {
        const desktop = h.runDesktop(['--autoplay', '--games', '1', '--seed', String(SEED)]);
        const {browser, server} = await h.openSession(t);

@@ -20,6 +20,8 @@ const ARTIFACTS = process.env.QUORVEL_WEB_ARTIFACTS || path.join(SOURCE_DIR, 'bu
 
 // Generous bounds: SwiftShader on a machine shared with other builds is slow, but never stuck.
 const TIMEOUT = {load: 60_000, screen: 30_000, game: 240_000};
+// Each test as a whole, below CTest's limit so that a stuck test says where it was.
+const TEST_OPTIONS = {timeout: 600_000};
 
 const CHROMIUM_ARGS = [
   '--use-angle=swiftshader',
@@ -60,7 +62,11 @@ function serveSite(site = SITE_DIR, port = 0) {
   const server = childProcess.spawn(
       'python3', [path.join(SOURCE_DIR, 'scripts', 'web-serve.py'), site, '--port', String(port)],
       {stdio: ['ignore', 'pipe', 'inherit']});
+  // A test that fails before it stops its server must not leave it running, nor wait for it.
+  const stopAtExit = () => server.kill('SIGTERM');
+  process.once('exit', stopAtExit);
   const stop = () => new Promise((resolve) => {
+    process.removeListener('exit', stopAtExit);
     if (server.exitCode !== null || server.signalCode !== null) return resolve();
     server.once('exit', () => resolve());
     server.kill('SIGTERM');
@@ -73,6 +79,9 @@ function serveSite(site = SITE_DIR, port = 0) {
       clearTimeout(timer);
       const url = /(http:\/\/127\.0\.0\.1:\d+\/)/.exec(line);
       if (!url) return reject(new Error(`unexpected server line: ${line}`));
+      lines.close();
+      server.stdout.destroy();
+      server.unref();
       resolve({url: url[1], stop});
     });
   });
@@ -119,9 +128,11 @@ async function newGamePage(browser, server, query = '', contextOptions = {}) {
   return {context, page, problems};
 }
 
+// The game's first frame is drawn, and the loading state over it has faded out.
 async function waitForFirstFrame(page) {
   await page.waitForFunction(() => performance.getEntriesByName('quorvel-first-frame').length > 0,
                              null, {timeout: TIMEOUT.load});
+  await page.locator('#loading').waitFor({state: 'hidden', timeout: TIMEOUT.screen});
 }
 
 // The game's own state, read through the functions the browser build exports.
@@ -134,10 +145,18 @@ async function waitForGame(page, predicateSource, arg, timeout = TIMEOUT.screen)
 }
 
 // For conditions that only a call from here can read (promises in the page, files).
+// A call into a page has no time limit of its own; a page that stops answering fails here.
 async function waitUntil(condition, what, timeout = TIMEOUT.screen) {
   const deadline = Date.now() + timeout;
-  while (!(await condition())) {
-    assert.ok(Date.now() < deadline, `${what} (after ${timeout / 1000} s)`);
+  const failure = () => new Error(`${what} (after ${timeout / 1000} s)`);
+  for (;;) {
+    let timer;
+    const expired = new Promise((_, reject) => {
+      timer = setTimeout(() => reject(failure()), Math.max(0, deadline - Date.now()));
+    });
+    const met = await Promise.race([condition(), expired]).finally(() => clearTimeout(timer));
+    if (met) return;
+    if (Date.now() >= deadline) throw failure();
     await new Promise((resolve) => setTimeout(resolve, 100));
   }
 }
@@ -387,7 +406,7 @@ function readPng(file) {
 }
 
 module.exports = {
-  DESIGN, SOURCE_DIR, SITE_DIR, TIMEOUT, SAVED_GAME_KEYS,
+  DESIGN, SOURCE_DIR, SITE_DIR, TIMEOUT, TEST_OPTIONS, SAVED_GAME_KEYS,
   launchBrowser, serveSite, watchPage, artifactPath, openSession, newGamePage, waitForFirstFrame,
   game, waitForGame, waitUntil, waitForTopLayer, waitForGameTime, designToPage, mouseGesture, touchGesture,
   parseRecording, parseMoveLog, fingerprint, runDesktop, desktopProgram, savedGame, replayGestures,

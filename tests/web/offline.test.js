@@ -27,7 +27,7 @@ async function waitForWorker(page) {
                              {timeout: h.TIMEOUT.load});
 }
 
-test('the game loads offline once it has loaded, and a new build replaces the cache', async (t) => {
+test('the game loads offline once it has loaded, and a new build replaces the cache', h.TEST_OPTIONS, async (t) => {
   // A copy of the site, so that a new build can be made of it.
   const site = fs.mkdtempSync(path.join(os.tmpdir(), 'quorvel-web-site-'));
   t.after(() => fs.rmSync(site, {recursive: true, force: true}));
@@ -36,6 +36,7 @@ test('the game loads offline once it has loaded, and a new build replaces the ca
   const browser = await h.launchBrowser();
   t.after(() => browser.close());
   let server = await h.serveSite(site);
+  t.after(() => server.stop());
   const context = await browser.newContext({viewport: {width: 600, height: 1000}});
   const page = await context.newPage();
   const problems = h.watchPage(page);
@@ -66,7 +67,6 @@ test('the game loads offline once it has loaded, and a new build replaces the ca
   fs.writeFileSync(path.join(site, 'sw.js'), worker.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-next'"));
   // The same address: the worker and its cache belong to the origin.
   server = await h.serveSite(site, new URL(server.url).port);
-  t.after(() => server.stop());
   await page.goto(server.url, {timeout: h.TIMEOUT.load});
   await h.waitUntil(async () => {
     const {names} = await cacheState(page);

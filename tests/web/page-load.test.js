@@ -29,7 +29,7 @@ function nearest(picture, frames) {
       .sort((a, b) => a.mean - b.mean)[0];
 }
 
-test('the splash and then the first how-to page are drawn as on the desktop, with no error',
+test('the splash and then the first how-to page are drawn as on the desktop, with no error', h.TEST_OPTIONS,
      async (t) => {
        const {browser, server} = await h.openSession(t);
        const reference = desktopFrames([...SPLASH_TIMES, HOW_TO_TIME]);
@@ -49,7 +49,8 @@ test('the splash and then the first how-to page are drawn as on the desktop, wit
        assert.equal(await page.locator('#loading').evaluate((node) => node.classList.contains('done')), false);
        releaseWasm();
        await h.waitForFirstFrame(page);
-       await page.waitForFunction(() => document.getElementById('loading').classList.contains('done'));
+       // The loading state fades out and leaves the canvas alone.
+       await page.locator('#loading').waitFor({state: 'hidden', timeout: h.TIMEOUT.screen});
 
        const splash = await h.canvasPicture(page, 'browser-splash.png');
        const splashLayer = await h.game(page, 'topLayer');
@@ -74,7 +75,7 @@ test('the splash and then the first how-to page are drawn as on the desktop, wit
        assert.deepEqual(problems, []);
      });
 
-test('the canvas keeps the design aspect, fills the window and is sharp at the pixel ratio',
+test('the canvas keeps the design aspect, fills the window and is sharp at the pixel ratio', h.TEST_OPTIONS,
      async (t) => {
        const {browser, server} = await h.openSession(t);
        const cases = [
@@ -110,7 +111,7 @@ test('the canvas keeps the design aspect, fills the window and is sharp at the p
        }
      });
 
-test('the web manifest names the game and its icons, and every file it names is served',
+test('the web manifest names the game and its icons, and every file it names is served', h.TEST_OPTIONS,
      async (t) => {
        const {browser, server} = await h.openSession(t);
        const page = await browser.newPage();
@@ -140,7 +141,7 @@ test('the web manifest names the game and its icons, and every file it names is 
        assert.equal((await page.request.get(`${server.url}%2e%2e/%2e%2e/%2e%2e/README.md`)).status(), 404);
      });
 
-test('a hidden page stops the game; shown again, the game goes on where it was', async (t) => {
+test('a hidden page stops the game; shown again, the game goes on where it was', h.TEST_OPTIONS, async (t) => {
   const {browser, server} = await h.openSession(t);
   const {page, problems} = await h.newGamePage(browser, server, `?seed=${SEED}`);
   await h.waitForTopLayer(page, 'TutorialLayer');

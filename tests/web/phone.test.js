@@ -19,7 +19,7 @@ const PHONE = {
   isMobile: true,
 };
 
-test('a phone shows the whole screen and a touch drag drops a shape', async (t) => {
+test('a phone shows the whole screen and a touch drag drops a shape', h.TEST_OPTIONS, async (t) => {
   const botRecording = h.artifactPath('phone-bot.rec');
   const bot = await h.runDesktop(['--autoplay', '--seed', String(SEED), '--seconds', '15',
                                   '--record', botRecording]);

@@ -14,7 +14,7 @@ const SEED = 7;
 // The four how-to taps of the first launch and eight moves after them.
 const GESTURES = 12;
 
-test('pointer drags store what the desktop stores; a reload restores the game', async (t) => {
+test('pointer drags store what the desktop stores; a reload restores the game', h.TEST_OPTIONS, async (t) => {
   const botRecording = h.artifactPath('play-bot.rec');
   const botLog = h.artifactPath('play-bot.moves');
   fs.rmSync(botLog, {force: true});

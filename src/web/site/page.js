@@ -74,6 +74,7 @@ function showStatus(text) {
 }
 
 function showFailure() {
+  loading.hidden = false;
   loading.classList.remove('done');
   loading.classList.add('failed');
   statusLine.textContent = '読み込めませんでした。ページを再読み込みしてください。';
@@ -95,6 +96,8 @@ var Module = {
     performance.mark('quorvel-first-frame');
     progress.style.width = '100%';
     loading.classList.add('done');
+    // Gone once its fade (0.3 s) is over, even where no transition runs.
+    setTimeout(() => (loading.hidden = true), 350);
   },
 };
 
