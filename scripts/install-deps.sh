@@ -26,6 +26,9 @@ packages=(
   python3
   # the browser tests (playwright-core comes from npm, pinned by tests/web/package-lock.json)
   chromium nodejs
+  # the browser build: emscripten, and tclsh for SQLite's amalgamation (dpkg-dev, above,
+  # unpacks Debian's source packages)
+  emscripten tcl
 )
 
 missing=()
