@@ -341,7 +341,8 @@ GameMove MovePlanner::greedyMove(const GameState& state) {
     // Every drop is tried with each colour order the shape can be cycled to; when the best one
     // needs a cycle, the cycle is the move. The orders are tried sorted by their colours, not by
     // the cycles they need, so after a cycle the next call ranks the same candidates in the same
-    // order and finds the same drop, one cycle closer.
+    // order and finds the same drop, one cycle closer. Orders of the same colours keep their cycle
+    // order (a stable sort: the libraries' plain sorts leave ties in different orders).
     struct Variant {
         ShapeModel shape;
         int cycles;
@@ -355,12 +356,14 @@ GameMove MovePlanner::greedyMove(const GameState& state) {
             }
             orders[slot].push_back({next, cycles});
         }
-        std::sort(orders[slot].begin(), orders[slot].end(), [](const Variant& a, const Variant& b) {
-            return std::lexicographical_compare(
-                a.shape.blocks.begin(), a.shape.blocks.end(), b.shape.blocks.begin(),
-                b.shape.blocks.end(),
-                [](const BlockModel& x, const BlockModel& y) { return x.colorCode < y.colorCode; });
-        });
+        std::stable_sort(
+            orders[slot].begin(), orders[slot].end(), [](const Variant& a, const Variant& b) {
+                return std::lexicographical_compare(a.shape.blocks.begin(), a.shape.blocks.end(),
+                                                    b.shape.blocks.begin(), b.shape.blocks.end(),
+                                                    [](const BlockModel& x, const BlockModel& y) {
+                                                        return x.colorCode < y.colorCode;
+                                                    });
+            });
     }
     struct Candidate {
         GameMove move;

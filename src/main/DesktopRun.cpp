@@ -7,14 +7,12 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string>
 
 #include "app/GameApp.h"
-#include "app/Utils.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/StartTrace.h"
@@ -32,7 +30,6 @@
 #include "engine/sdl/SdlMixerAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
-#include "game/RandomStream.h"
 #include "main/CaptureOnlyRenderer.h"
 #include "main/DesktopKeys.h"
 #include "main/FrameLoop.h"
@@ -88,32 +85,6 @@ void setWindowIcon(engine::SdlWindow& window) {
         SDL_SetWindowIcon(static_cast<SDL_Window*>(window.sdlWindow()), icon);
         SDL_FreeSurface(icon);
     }
-}
-
-const char* fillName(DesktopAdService::Fill fill) {
-    switch (fill) {
-        case DesktopAdService::Fill::NoFill:
-            return "nofill";
-        case DesktopAdService::Fill::Instant:
-            return "instant";
-        case DesktopAdService::Fill::Fill:
-            return "fill";
-    }
-    return "fill";
-}
-
-std::string frameSizeText(engine::Size size) {
-    return std::to_string(static_cast<int>(size.width)) + "x" +
-           std::to_string(static_cast<int>(size.height));
-}
-
-// What a replay needs to start the same run: the header of a recording.
-std::map<std::string, std::string> recordingHeader(const ProgramOptions& options) {
-    return {{"version", QUORVEL_VERSION},
-            {"seed", std::to_string(options.seed.value_or(0))},
-            {"frame-size", frameSizeText(options.frameSize)},
-            {"density", std::to_string(options.density)},
-            {"ads", fillName(options.ads)}};
 }
 
 // The options of the recorded run, taken over for its replay; a message when they cannot be.
@@ -208,7 +179,7 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
     if (input.recordStream.is_open()) {
         recorder.emplace(
             input.recordStream, runtime, [&runtime] { return runtime.frameCount() + 1; },
-            recordingHeader(options));
+            options.recordingHeader());
     }
     std::optional<AutoPlayer> bot;
     if (options.autoplay) {
@@ -282,10 +253,7 @@ int runDesktop(const ProgramOptions& given) {
         std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());
         return 2;
     }
-    if (options.seed) {
-        Utils::seedRandom(*options.seed);
-        RandomStream::seedNewGames(*options.seed);
-    }
+    options.applySeed();
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <map>
 
+#include "app/Utils.h"
 #include "engine/base/NumberText.h"
+#include "game/RandomStream.h"
 
 namespace {
 
@@ -206,4 +208,20 @@ std::string ProgramOptions::usage(const std::string& program) {
            "In the window the mouse is the finger; Escape opens or closes the settings menu\n"
            "(or the screen open over it); F12 saves screenshots/quorvel-<time>.png in the\n"
            "data folder.\n";
+}
+
+void ProgramOptions::applySeed() const {
+    if (seed) {
+        Utils::seedRandom(*seed);
+        RandomStream::seedNewGames(*seed);
+    }
+}
+
+std::map<std::string, std::string> ProgramOptions::recordingHeader() const {
+    return {{"version", QUORVEL_VERSION},
+            {"seed", std::to_string(seed.value_or(0))},
+            {"frame-size", std::to_string(static_cast<int>(frameSize.width)) + "x" +
+                               std::to_string(static_cast<int>(frameSize.height))},
+            {"density", std::to_string(density)},
+            {"ads", DesktopAdService::fillName(ads)}};
 }

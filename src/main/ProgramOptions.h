@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ struct ProgramOptions {
     static ParsedOptions parse(const std::vector<std::string>& arguments);
     // Fills the folders the command line left open from the environment.
     void applyEnvironment();
+    // Seeds the game's random draws, and those of every new game, when a seed was given.
+    void applySeed() const;
+    // What a replay needs to start the same run: the header of a recording.
+    std::map<std::string, std::string> recordingHeader() const;
 
     static std::string usage(const std::string& program);
 };

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "app/GameApp.h"
-#include "app/Utils.h"
 #include "engine/input/InputRecorder.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -47,30 +46,6 @@ constexpr int kFirstHeight = 667;
 
 double nowSeconds() {
     return emscripten_get_now() / 1000.0;
-}
-
-const char* fillName(DesktopAdService::Fill fill) {
-    switch (fill) {
-        case DesktopAdService::Fill::NoFill:
-            return "nofill";
-        case DesktopAdService::Fill::Instant:
-            return "instant";
-        case DesktopAdService::Fill::Fill:
-            return "fill";
-    }
-    return "fill";
-}
-
-// The header a desktop replay needs to start the same run (the design frame: recorded touches
-// are in view points, whatever the canvas's size).
-std::map<std::string, std::string> recordingHeader(const ProgramOptions& options) {
-    const engine::Size size = options.frameSize;
-    return {{"version", QUORVEL_VERSION},
-            {"seed", std::to_string(options.seed.value_or(0))},
-            {"frame-size", std::to_string(static_cast<int>(size.width)) + "x" +
-                               std::to_string(static_cast<int>(size.height))},
-            {"density", std::to_string(options.density)},
-            {"ads", fillName(options.ads)}};
 }
 
 void openInNewTab(const std::string& url) {
@@ -175,7 +150,7 @@ void WebGame::setUpInput() {
     if (options_.record) {
         recorder_ = std::make_unique<engine::InputRecorder>(
             recordStream_, runtime, [&runtime] { return runtime.frameCount() + 1; },
-            recordingHeader(options_.program));
+            options_.program.recordingHeader());
         recorder_->checkpoint(0, SavedGameWatch::fingerprint(watch_->values()));
     }
     engine::InputSink& sink = recorder_ ? static_cast<engine::InputSink&>(*recorder_)

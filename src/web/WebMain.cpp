@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "app/Utils.h"
+#include "app/GameApp.h"
 #include "engine/platform/Files.h"
 #include "web/WebGame.h"
 #include "web/WebOptions.h"
@@ -49,12 +49,11 @@ int main() {
     if (options.record && !options.program.seed) {
         options.program.seed = std::random_device()();
     }
-    if (options.program.seed) {
-        Utils::seedRandom(*options.program.seed);
-    }
+    options.program.applySeed();
     auto& files = engine::Files::shared();
     files.setAssetRoot(kAssetRoot);
     files.setWritableDirectory(kDataDirectory);
+    GameApp::prepareAhead();
     WebStorage::shared().mount(kDataDirectory,
                                [options](bool loaded) { startGame(options, loaded); });
     return 0;

@@ -29,6 +29,18 @@ bool DesktopAdService::parseFill(const std::string& text, Fill& fill) {
     return true;
 }
 
+const char* DesktopAdService::fillName(Fill fill) {
+    switch (fill) {
+        case Fill::NoFill:
+            return "nofill";
+        case Fill::Instant:
+            return "instant";
+        case Fill::Fill:
+            return "fill";
+    }
+    return "fill";
+}
+
 DesktopAdService::Kind DesktopAdService::kindOf(const std::string& name) {
     if (name == kBanner) {
         return Kind::Banner;

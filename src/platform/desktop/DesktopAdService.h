@@ -29,6 +29,8 @@ class DesktopAdService : public AdService {
 
     // "fill", "nofill" or "instant"; nothing for another text.
     static bool parseFill(const std::string& text, Fill& fill);
+    // The text parseFill reads as `fill`.
+    static const char* fillName(Fill fill);
 
     void init(AdListener* listener) override;
     void cache(const std::string& name) override;
