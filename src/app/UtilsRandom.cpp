@@ -70,30 +70,9 @@ float rand(float a, float b) {
     return RandomStream::floatFromDraw(a, b, generator());
 }
 
-// The standard uniform integer distribution over 32-bit draws, written out: the libraries'
-// own distributions map the same draws to different integers (libstdc++ and libc++ differ), and
-// a seed must give the same game on every platform. This is the mapping of libstdc++, so that
-// seeds and recordings of the desktop build keep their games: Lemire's multiply-and-reject
-// ("Fast Random Integer Generation in an Interval", 2019).
 int randInt(int a, int b) {
     ActiveGenerator generator;
-    const std::uint32_t span = static_cast<std::uint32_t>(b) - static_cast<std::uint32_t>(a);
-    if (span == std::numeric_limits<std::uint32_t>::max()) {
-        return static_cast<int>(static_cast<std::uint32_t>(a) + generator());
-    }
-    const std::uint32_t count = span + 1;
-    std::uint64_t product = std::uint64_t{generator()} * count;
-    auto low = static_cast<std::uint32_t>(product);
-    if (low < count) {
-        // Draws below this share of the 2^32 values would favour the smallest results.
-        const std::uint32_t threshold = (0u - count) % count;
-        while (low < threshold) {
-            product = std::uint64_t{generator()} * count;
-            low = static_cast<std::uint32_t>(product);
-        }
-    }
-    return static_cast<int>(static_cast<std::uint32_t>(a) +
-                            static_cast<std::uint32_t>(product >> 32));
+    return RandomStream::intFromDraws(a, b, [&generator] { return generator(); });
 }
 
 std::uint32_t drawSeed() {

@@ -1,6 +1,7 @@
 #include "game/RandomStream.h"
 
 #include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -63,6 +64,27 @@ float RandomStream::floatFromDraw(float a, float b, std::uint32_t draw) {
 }
 
 int RandomStream::randInt(int a, int b) {
-    std::uniform_int_distribution<int> distribution(a, b);
-    return distribution(*this);
+    return intFromDraws(a, b, [this] { return (*this)(); });
+}
+
+// Lemire's multiply-and-reject ("Fast Random Integer Generation in an Interval", 2019), as
+// libstdc++ does it for 32-bit draws, so that the desktop's seeds and recordings keep their games.
+int RandomStream::intFromDraws(int a, int b, const std::function<std::uint32_t()>& draw) {
+    const std::uint32_t span = static_cast<std::uint32_t>(b) - static_cast<std::uint32_t>(a);
+    if (span == std::numeric_limits<std::uint32_t>::max()) {
+        return static_cast<int>(static_cast<std::uint32_t>(a) + draw());
+    }
+    const std::uint32_t count = span + 1;
+    std::uint64_t product = std::uint64_t{draw()} * count;
+    auto low = static_cast<std::uint32_t>(product);
+    if (low < count) {
+        // Draws below this share of the 2^32 values would favour the smallest results.
+        const std::uint32_t threshold = (0u - count) % count;
+        while (low < threshold) {
+            product = std::uint64_t{draw()} * count;
+            low = static_cast<std::uint32_t>(product);
+        }
+    }
+    return static_cast<int>(static_cast<std::uint32_t>(a) +
+                            static_cast<std::uint32_t>(product >> 32));
 }

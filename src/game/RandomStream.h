@@ -30,6 +30,10 @@ class RandomStream {
     int randInt(int a, int b);
     // The float in [a, b) that one 32-bit draw gives.
     static float floatFromDraw(float a, float b, std::uint32_t draw);
+    // The integer in [a, b] that the 32-bit draws of `draw` give, taken as libstdc++'s uniform
+    // integer distribution takes them: the standard leaves that mapping to each library (libc++
+    // makes other integers of the same draws), and a seed must deal the same game everywhere.
+    static int intFromDraws(int a, int b, const std::function<std::uint32_t()>& draw);
 
     // The standard uniform random bit generator interface, for the standard distributions.
     using result_type = std::uint32_t;

@@ -68,6 +68,8 @@ function serveSite(site = SITE_DIR, port = 0) {
   const stop = () => new Promise((resolve) => {
     process.removeListener('exit', stopAtExit);
     if (server.exitCode !== null || server.signalCode !== null) return resolve();
+    // Waiting for its exit must keep this process alive.
+    server.ref();
     server.once('exit', () => resolve());
     server.kill('SIGTERM');
   });
@@ -140,8 +142,18 @@ function game(page, name, ...args) {
   return page.evaluate(([fn, values]) => Module[fn](...values), [name, args]);
 }
 
-async function waitForGame(page, predicateSource, arg, timeout = TIMEOUT.screen) {
-  await page.waitForFunction(predicateSource, arg, {timeout, polling: 50});
+// Waits for a condition on the game; a timeout says what was awaited and where the game stood.
+async function waitForGame(page, predicateSource, arg, timeout = TIMEOUT.screen, what = '') {
+  try {
+    await page.waitForFunction(predicateSource, arg, {timeout, polling: 50});
+  } catch (error) {
+    const state = await page.evaluate(() => ({
+      gameTime: Module.gameTime(), storedMoves: Module.storedMoves(), topLayer: Module.topLayer(),
+      pendingSync: Module.pendingSync(), drawnFrames: Module.drawnFrames(),
+    })).catch((problem) => ({unreadable: problem.message}));
+    throw new Error(`waiting for ${what || predicateSource.toString()} (${JSON.stringify(arg)}): ` +
+                    `${error.message}; the game: ${JSON.stringify(state)}`);
+  }
 }
 
 // For conditions that only a call from here can read (promises in the page, files).
@@ -294,12 +306,14 @@ async function replayGestures(page, recording, count, perform) {
   let moves = 0;
   for (const [index, gesture] of recording.gestures.slice(0, count).entries()) {
     const due = previous ? previous.time + (gesture.start - previous.frame) / 60 : gesture.start / 60;
-    await waitForGame(page, (time) => Module.gameTime() >= time, due - 1 / 60 - 1e-6);
+    await waitForGame(page, (time) => Module.gameTime() >= time, due - 1 / 60 - 1e-6, TIMEOUT.screen,
+                      `the game time of gesture ${index + 1}`);
     await perform(page, gesture.events);
     previous = {time: await game(page, 'gameTime'), frame: gesture.end};
     const next = recording.gestures[index + 1];
     moves = moveChecks.filter((check) => !next || check.frame < next.start).length;
-    await waitForGame(page, (n) => Module.storedMoves() >= n, moves);
+    await waitForGame(page, (n) => Module.storedMoves() >= n, moves, TIMEOUT.screen,
+                      `move ${moves} stored after gesture ${index + 1}`);
     assert.equal(await game(page, 'storedMoves'), moves, `gesture ${index + 1} stored too many moves`);
     if (moves > 0) {
       assert.equal(fingerprint(await savedGame(page)), moveChecks[moves - 1].fingerprint,

@@ -9,6 +9,7 @@
 
 #include "app/FreshMersenneTwister.h"
 #include "app/Utils.h"
+#include "game/RandomStream.h"
 
 namespace {
 
@@ -46,9 +47,10 @@ struct SeededDraws {
 };
 
 // A seed gives the same game with any standard library: the mapping of draws to integers is the
-// program's own (pinned below by its first values), and on libstdc++ it is that library's
-// uniform distribution, draw for draw, so the desktop's seeds keep their games. The widest
-// ranges reject the most draws; the full range takes them as they come.
+// program's own (pinned below by its first values), for the rules' stream and for Utils alike,
+// and on libstdc++ it is that library's uniform distribution, draw for draw, so the desktop's
+// seeds keep their games. The widest ranges reject the most draws; the full range takes them as
+// they come.
 TEST_F(UtilsRandom, RandIntMapsDrawsAlikeWithEveryStandardLibrary) {
     struct Case {
         int a;
@@ -67,11 +69,15 @@ TEST_F(UtilsRandom, RandIntMapsDrawsAlikeWithEveryStandardLibrary) {
     };
     for (const Case& c : cases) {
         Utils::seedRandom(7);
-        std::vector<int> first;
+        RandomStream stream(7);
+        std::vector<int> fromUtils;
+        std::vector<int> fromStream;
         for (std::size_t i = 0; i < c.firstForSeed7.size(); ++i) {
-            first.push_back(Utils::randInt(c.a, c.b));
+            fromUtils.push_back(Utils::randInt(c.a, c.b));
+            fromStream.push_back(stream.randInt(c.a, c.b));
         }
-        EXPECT_EQ(first, c.firstForSeed7) << "[" << c.a << ", " << c.b << "]";
+        EXPECT_EQ(fromUtils, c.firstForSeed7) << "[" << c.a << ", " << c.b << "]";
+        EXPECT_EQ(fromStream, c.firstForSeed7) << "[" << c.a << ", " << c.b << "]";
 #if defined(__GLIBCXX__)
         for (std::uint32_t seed : {1u, 7u, 12345u}) {
             Utils::seedRandom(seed);
