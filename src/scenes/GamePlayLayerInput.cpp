@@ -2,6 +2,7 @@
 // colour rotation of a tapped shape, and taps on board blocks.
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/SoundController.h"
 #include "app/TutorialController.h"
@@ -12,14 +13,17 @@
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Sequence.h"
 #include "engine/input/Touch.h"
+#include "engine/scene/Sprite.h"
 #include "scenes/Block.h"
 #include "scenes/GamePlayLayer.h"
 #include "scenes/Shape.h"
 
 namespace {
 
-// Where the dragged shape cannot be placed, the cells it would cover show red.
-const engine::Color kBlockedMark(226, 74, 74, 150);
+// Where the dragged shape cannot be placed, the cells it would cover show a red, crossed-out
+// cell of the board's rounded shape, which lets the shape under it show through.
+constexpr const char* kBlockedMark = "board_cell_blocked.png";
+constexpr std::uint8_t kBlockedMarkOpacity = 230;
 
 }  // namespace
 
@@ -122,7 +126,9 @@ void GamePlayLayer::showGhost() {
             mark = Block::createWithBlockModel(model.blocks[entry], kCellSize);
             mark->setOpacity(kGhostOpacity);
         } else {
-            mark = Utils::createBatchedLayerColor(kBlockedMark, kCellSize, kCellSize);
+            mark = engine::Sprite::createWithFrameName(kBlockedMark);
+            mark->setContentSize(engine::Size(kCellSize, kCellSize));
+            mark->setOpacity(kBlockedMarkOpacity);
         }
         if (mark == nullptr) {
             continue;

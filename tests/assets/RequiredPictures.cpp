@@ -83,7 +83,9 @@ std::vector<RequiredPicture> requiredPictures() {
     c.add({"splash_1.png", "splash_2.png"}, {"splash-0001"}, "splash");
 
     blockViews(c, kGameScreen, "block view");
-    c.add({"zelbrin.png", "tunnel.png", "btn_menu.png", "btn_camera.png", "board_cell.png"},
+    c.add({"zelbrin.png", "tunnel.png", "btn_menu.png", "btn_camera.png", "board_cell.png",
+           "board_cell_blocked.png", "board_frame_corner_top.png", "board_frame_corner_bottom.png",
+           "tray_panel_end.png"},
           kGameScreen, "game screen");
     for (auto [type, id] : robotKeys()) {
         c.add(format("robot_%d_%d.png", type, id), kGameScreen, "robot row");
