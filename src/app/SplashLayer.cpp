@@ -16,17 +16,40 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
-engine::Scene* SplashLayer::createScene(NextScreen next) {
+namespace {
+
+constexpr const char* kAtlas = "splash-0001.plist";
+
+SplashLayer::FollowingScreen& programsFollowingScreen() {
+    static SplashLayer::FollowingScreen following;
+    return following;
+}
+
+}  // namespace
+
+void SplashLayer::setFollowingScreen(FollowingScreen following) {
+    programsFollowingScreen() = std::move(following);
+}
+
+engine::Scene* SplashLayer::createScene() {
+    return createScene(programsFollowingScreen());
+}
+
+engine::Scene* SplashLayer::createScene(FollowingScreen following) {
     auto* scene = engine::Scene::create();
-    if (auto* layer = create(std::move(next))) {
+    if (auto* layer = create(std::move(following))) {
         scene->addChild(layer);
     }
     return scene;
 }
 
-SplashLayer* SplashLayer::create(NextScreen next) {
+SplashLayer* SplashLayer::create() {
+    return create(programsFollowingScreen());
+}
+
+SplashLayer* SplashLayer::create(FollowingScreen following) {
     auto* layer = new SplashLayer();
-    layer->next_ = std::move(next);
+    layer->following_ = std::move(following);
     if (!layer->init()) {
         layer->release();
         return nullptr;
@@ -34,12 +57,6 @@ SplashLayer* SplashLayer::create(NextScreen next) {
     layer->autorelease();
     return layer;
 }
-
-namespace {
-
-constexpr const char* kAtlas = "splash-0001.plist";
-
-}  // namespace
 
 void SplashLayer::prefetchPictures() {
     engine::SpriteFrameCache::shared().prefetchFramesFromFile(kAtlas);
@@ -61,11 +78,11 @@ void SplashLayer::onEnter() {
     BaseLayer::onEnter();
     constructLayout();
     SoundController::getInstance()->playMainBGM();
-    // From the second frame on (the first one posts this), the game screen's pictures decode
+    // From the second frame on (the first one posts this), the following screen's pictures decode
     // while the splash shows, so that the hand-over does not wait for them.
     engine::RefPtr<SplashLayer> keep(this);
     engine::Runtime::shared().runOnMainThread([keep] {
-        engine::Runtime::shared().runOnMainThread([keep] { keep->prefetchGameScreen(); });
+        engine::Runtime::shared().runOnMainThread([keep] { keep->prefetchFollowingScreen(); });
     });
 }
 
@@ -87,6 +104,12 @@ void SplashLayer::constructLayout() {
     }));
 }
 
+void SplashLayer::prefetchFollowingScreen() {
+    if (following_.prefetch) {
+        following_.prefetch();
+    }
+}
+
 void SplashLayer::handOver() {
     engine::Node* scene = parent();
     if (!scene) {
@@ -94,7 +117,7 @@ void SplashLayer::handOver() {
     }
     // The engine keeps this layer alive until the running action returns, so it may leave its
     // scene from here.
-    if (engine::Node* game = next_ ? next_() : nullptr) {
+    if (engine::Node* game = following_.create ? following_.create() : nullptr) {
         scene->addChild(game, 0);
     }
     removeFromParent();

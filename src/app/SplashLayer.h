@@ -11,27 +11,33 @@ class Scene;
 }  // namespace engine
 
 // The start-up screen: "splash_1.png" fades out and "splash_2.png" fades in, then the layer
-// hands over to the game screen in the same scene (2.4 s after it entered the stage) and
-// removes itself. Nothing beneath can be touched meanwhile. The music starts with it.
+// hands over to the following (the game) screen in the same scene (2.4 s after it entered the
+// stage) and removes itself. Nothing beneath can be touched meanwhile. The music starts with it.
 // Its backdrop is clear black: the layer paints nothing of its own and shows the pictures as they
 // are.
 //
-// The screen it hands over to is given by whoever makes it; `create()` and `createScene()`
-// without one hand over to the game screen and are defined with the screens, which this layer
-// does not know.
+// The screen it hands over to is given by the program, which knows the screens this layer does
+// not: once before launch for every splash, or to one splash as it is made.
 class SplashLayer : public BaseLayer {
   public:
     static constexpr float kHoldSeconds = 0.7f;
     static constexpr float kFadeSeconds = 0.5f;
 
-    // Makes the screen that follows the splash (autoreleased), or nothing.
-    using NextScreen = std::function<engine::Node*()>;
+    // The screen that follows the splash: how to make it (autoreleased, or nothing), and how to
+    // start its pictures decoding while the splash shows.
+    struct FollowingScreen {
+        std::function<engine::Node*()> create;
+        std::function<void()> prefetch;
+    };
+
+    // The screen every splash made without one of its own hands over to.
+    static void setFollowingScreen(FollowingScreen following);
 
     // A new scene whose only child is a new splash layer.
     static engine::Scene* createScene();
-    static engine::Scene* createScene(NextScreen next);
+    static engine::Scene* createScene(FollowingScreen following);
     static SplashLayer* create();
-    static SplashLayer* create(NextScreen next);
+    static SplashLayer* create(FollowingScreen following);
     // Starts decoding the splash pictures ahead of the layer (see ImageDecoder).
     static void prefetchPictures();
 
@@ -42,10 +48,10 @@ class SplashLayer : public BaseLayer {
     SplashLayer() = default;
 
     void constructLayout();
-    void prefetchGameScreen();
+    void prefetchFollowingScreen();
     void handOver();
 
-    NextScreen next_;
+    FollowingScreen following_;
     // Released with the screen; the pictures go with it.
     engine::AtlasHold atlases_;
 };

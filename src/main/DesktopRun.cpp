@@ -42,6 +42,7 @@
 #include "platform/desktop/DesktopAdService.h"
 #include "platform/desktop/DesktopHost.h"
 #include "scenes/AutoPlayer.h"
+#include "scenes/SplashHandOver.h"
 
 namespace {
 
@@ -248,6 +249,7 @@ int runDesktop(const ProgramOptions& given) {
         files.setAssetRoot(options.assetDirectory);
     }
     GameApp::prepareAhead();
+    SplashHandOver::toGameScreen();
     InputFiles input = openInputFiles(options);
     if (!input.error.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());

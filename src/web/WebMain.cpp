@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "engine/platform/Files.h"
+#include "scenes/SplashHandOver.h"
 #include "web/WebGame.h"
 #include "web/WebOptions.h"
 #include "web/WebStorage.h"
@@ -54,6 +55,7 @@ int main() {
     files.setAssetRoot(kAssetRoot);
     files.setWritableDirectory(kDataDirectory);
     GameApp::prepareAhead();
+    SplashHandOver::toGameScreen();
     WebStorage::shared().mount(kDataDirectory,
                                [options](bool loaded) { startGame(options, loaded); });
     return 0;

@@ -16,6 +16,7 @@
 #include "platform/HostClasses.h"
 #include "platform/TwitterHelper.h"
 #include "platform/jni/JniHostBackend.h"
+#include "scenes/SplashHandOver.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     // loader found from here serves every later call, from whatever thread.
     engine::HostCalls::setBackend(
         std::make_shared<JniHostBackend>(vm, env, HostClasses::kActivity));
+    SplashHandOver::toGameScreen();
     application = std::make_unique<GameApp>();
     logCoreLoaded();
     return JNI_VERSION_1_6;

@@ -18,6 +18,7 @@
 #include "platform/AdsController.h"
 #include "platform/HostClasses.h"
 #include "scenes/GamePlayLayer.h"
+#include "scenes/SplashHandOver.h"
 #include "unit/app/FreshStage.h"
 #include "unit/platform/FakeAdService.h"
 
@@ -68,7 +69,12 @@ TEST(GameAppTest, DesignPolicyForThePhones) {
 
 class StartUpTest : public FreshStage {
   protected:
+    void SetUp() override {
+        FreshStage::SetUp();
+        SplashHandOver::toGameScreen();
+    }
     void TearDown() override {
+        SplashLayer::setFollowingScreen({});
         engine::HostCalls::setBackend(nullptr);
         FreshStage::TearDown();
     }
