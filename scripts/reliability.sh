@@ -11,7 +11,9 @@
 #           first.
 # Usage: scripts/reliability.sh [kill|fuzz|soak|all]...   (default all)
 # Environment: SEEDS (default 1,2,3,4,5), KILLS (per seed, default 45), FUZZ_SECONDS (default 60),
-#   SOAK_GAMES (default 200), SOAK_SEED (default 1), BUILD (default build/reliability-long).
+#   SOAK_GAMES (default 200), SOAK_SEED (default 1), BUILD (default build/reliability-long),
+#   AUTOPLAY (tour, the default: the bot visits every screen around the game between its moves,
+#   so every screen is soaked and killed in; play: the board only).
 # Everything a run leaves (data directories, move logs, program output) is under $BUILD/runs/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -43,6 +45,7 @@ for part in "${parts[@]}"; do
       configure
       echo "== kill test: seeds ${SEEDS:-1,2,3,4,5}, ${KILLS:-45} kills each"
       "$build/tools/killtest/quorvel-killtest" --program "$build/src/main/quorvel" \
+        --autoplay "${AUTOPLAY:-tour}" \
         --root "$runs/kill" --seeds "${SEEDS:-1,2,3,4,5}" --kills "${KILLS:-45}" \
         --random "${RANDOM_SEED:-7}" | tee "$runs/kill.log" | grep -v ': ok$' || status=1
       ;;
@@ -54,7 +57,8 @@ for part in "${parts[@]}"; do
       configure
       echo "== soak: ${SOAK_GAMES:-200} games"
       "$build/tests/reliability/reliability_soak" --games "${SOAK_GAMES:-200}" \
-        --seed "${SOAK_SEED:-1}" --data-dir "$runs/soak" 2>&1 | grep -v '^warning:' |
+        --seed "${SOAK_SEED:-1}" --autoplay "${AUTOPLAY:-tour}" --data-dir "$runs/soak" 2>&1 |
+        grep -v '^warning:' |
         tee "$runs/soak.log" || status=1
       if grep -qE 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$runs/soak.log"; then
         status=1

@@ -161,7 +161,7 @@ bool backgroundOnFocusLoss(const ProgramOptions& options) {
 // The launched game's frame loop with the recorder, the replayer, the bot and the move log
 // the options ask for. Answers the exit status.
 int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, InputFiles& input,
-                     std::function<void(double)> beforeStep) {
+                     std::function<void(double)> beforeStep, ScreenTour::FillSwitch fillSwitch) {
     auto& runtime = engine::Runtime::shared();
     DesktopKeys keys(runtime, engine::Files::shared().writableDirectory());
     runtime.setKeyHandler([&keys](engine::Key key) { keys.handle(key); });
@@ -186,6 +186,9 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
     if (options.autoplay) {
         bot.emplace(runtime.runningScene(), MovePlanner::Strategy::Greedy,
                     recorder ? static_cast<engine::InputSink*>(&*recorder) : nullptr);
+        if (options.tour) {
+            bot->setTour(std::make_unique<ScreenTour>(Utils::drawSeed(), std::move(fillSwitch)));
+        }
     }
 
     // The game as stored before the first frame: a replay that starts from another board says
@@ -336,8 +339,12 @@ int runDesktop(const ProgramOptions& given) {
         engine::StartTrace::mark("launch finished");
         if (launched && runtime.runningScene()) {
             runtime.runningScene()->addChild(overlay.get(), DesktopAdOverlay::kZOrder);
-            status = playLaunchedGame(options, window.get(), input,
-                                      [&ads](double dt) { ads->advance(static_cast<float>(dt)); });
+            status = playLaunchedGame(
+                options, window.get(), input,
+                [&ads](double dt) { ads->advance(static_cast<float>(dt)); },
+                [&ads, fill = options.ads](bool filled) {
+                    ads->setFill(filled ? fill : DesktopAdService::Fill::NoFill);
+                });
         }
     }
 

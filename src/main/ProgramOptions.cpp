@@ -106,6 +106,12 @@ const std::map<std::string, Setter>& valueFlags() {
              o.backgroundOnFocusLoss = v == "on";
              return true;
          }},
+        {"--autoplay",
+         [](ProgramOptions& o, const std::string& v) {
+             o.autoplay = v == "play" || v == "tour";
+             o.tour = v == "tour";
+             return o.autoplay;
+         }},
         {"--move-log",
          [](ProgramOptions& o, const std::string& v) {
              o.moveLog = v;
@@ -194,7 +200,9 @@ std::string ProgramOptions::usage(const std::string& program) {
            "                        the frame size and the version into FILE\n"
            "  --replay FILE         play a recording back frame by frame (fixed 1/60 s steps);\n"
            "                        stops where the stored game differs from the recording\n"
-           "  --autoplay            a bot plays through the screen with real touches\n"
+           "  --autoplay[=play|tour]\n"
+           "                        a bot plays through the screen with real touches; with\n"
+           "                        tour it also visits every screen around the game\n"
            "  --games N             with --autoplay: end after N whole games and print a\n"
            "                        summary (headless runs play them as fast as possible)\n"
            "  --move-log FILE       after every stored move append the four stored values of\n"

@@ -32,6 +32,8 @@ struct ProgramOptions {
     std::string replayFile;
     // The bot plays through the screen; with `games`, headless runs end after that many games.
     bool autoplay = false;
+    // --autoplay=tour: between its moves the bot also visits every screen around the game.
+    bool tour = false;
     std::optional<int> games;
     // Losing the keyboard focus also takes the app to the background; given, it is stored for
     // the next runs.

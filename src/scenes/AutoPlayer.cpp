@@ -83,10 +83,29 @@ void AutoPlayer::step() {
         --restFrames_;
         return;
     }
+    if (answerAdvertisement()) {
+        return;
+    }
+    if (tour_ && tour_->inStop()) {
+        driveTour(screen);
+        return;
+    }
     if (answerOverlays() || !screen) {
         return;
     }
+    if (tour_ && !isBusy(screen) && driveTour(screen)) {
+        return;
+    }
     play(screen);
+}
+
+bool AutoPlayer::driveTour(GamePlayLayer* screen) {
+    const engine::Button* button = nullptr;
+    const bool driving = tour_->drive(screen, button);
+    if (button) {
+        tapNode(button);
+    }
+    return driving;
 }
 
 GamePlayLayer* AutoPlayer::currentScreen() const {
@@ -158,17 +177,23 @@ void AutoPlayer::recordRobots(GamePlayLayer* screen) {
     }
 }
 
+// A full-screen advertisement covers everything: it is closed as soon as it may be.
+bool AutoPlayer::answerAdvertisement() {
+    auto* ads = findShown<DesktopAdOverlay>(scene_.get());
+    if (!ads || !ads->isShowingFullScreen()) {
+        return false;
+    }
+    const engine::Rect close = ads->closeButtonRect();
+    if (close.size.width > 0 && close.size.height > 0) {
+        tap(Point(close.midX(), close.midY()));
+    }
+    return true;
+}
+
 // The screens laid over the game, top-most first. True when one of them is up (the bot waits
 // for it or answers it), false when the game screen itself has the player's attention.
 bool AutoPlayer::answerOverlays() {
     const engine::Node* root = scene_.get();
-    if (auto* ads = findShown<DesktopAdOverlay>(root); ads && ads->isShowingFullScreen()) {
-        const engine::Rect close = ads->closeButtonRect();
-        if (close.size.width > 0 && close.size.height > 0) {
-            tap(Point(close.midX(), close.midY()));
-        }
-        return true;
-    }
     if (auto* popup = findShown<ConfirmBuildRobotPopup>(root)) {
         if (popup->runningActionCount() == 0) {
             tapNode(popup->yesButton());
@@ -246,7 +271,10 @@ void AutoPlayer::play(GamePlayLayer* screen) {
         }
         case GameMove::Kind::DenyRobot:
         case GameMove::Kind::None:
-            break;
+            return;
+    }
+    if (tour_) {
+        tour_->moveMade();
     }
 }
 
@@ -317,5 +345,8 @@ std::string AutoPlayer::summary() const {
         text << " type " << type << " " << robots[type] << (type < 4 ? "," : "\n");
     }
     text << "  torch blocks ran out in " << ranDry << " of " << games_.size() << " games\n";
+    if (tour_) {
+        text << tour_->summary();
+    }
     return text.str();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/MovePlanner.h"
 #include "scenes/GamePlayLayer.h"
+#include "scenes/ScreenTour.h"
 
 namespace engine {
 class Node;
@@ -30,6 +32,9 @@ class Sprite;
 // the bot) and calls `step()` once every frame, before the frame runs; touches go to `sink`
 // (the Runtime unless told otherwise) at design coordinates, so they are handled as the frame
 // dispatches its input.
+//
+// With a tour (`setTour`) the bot also visits every screen around the game between its moves
+// (ScreenTour); the tour chooses what to tap, the bot taps it.
 class AutoPlayer {
   public:
     // One finished game, as the screen showed it.
@@ -49,6 +54,9 @@ class AutoPlayer {
                         engine::InputSink* sink = nullptr);
 
     void step();
+
+    void setTour(std::unique_ptr<ScreenTour> tour) { tour_ = std::move(tour); }
+    const ScreenTour* tour() const { return tour_.get(); }
 
     int gamesPlayed() const { return static_cast<int>(games_.size()); }
     bool hasPlayed(int games) const { return gamesPlayed() >= games; }
@@ -71,7 +79,9 @@ class AutoPlayer {
     GamePlayLayer* currentScreen() const;
     void observe(GamePlayLayer* screen);
     void recordRobots(GamePlayLayer* screen);
+    bool answerAdvertisement();
     bool answerOverlays();
+    bool driveTour(GamePlayLayer* screen);
     void play(GamePlayLayer* screen);
     bool isBusy(const GamePlayLayer* screen) const;
 
@@ -97,4 +107,5 @@ class AutoPlayer {
     bool recorded_ = false;
     std::vector<engine::RefPtr<engine::Sprite>> seenRobots_;
     std::vector<GameSummary> games_;
+    std::unique_ptr<ScreenTour> tour_;
 };

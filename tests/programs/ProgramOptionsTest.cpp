@@ -28,6 +28,31 @@ TEST(ProgramOptionsTest, ReadsEveryFlagInBothForms) {
     EXPECT_EQ(o.screenshot, "out.png");
 }
 
+TEST(ProgramOptionsTest, AutoplayModesAndTheFocusSetting) {
+    struct Row {
+        std::vector<std::string> arguments;
+        bool autoplay;
+        bool tour;
+    };
+    const Row rows[] = {{{"--autoplay"}, true, false},
+                        {{"--autoplay=play"}, true, false},
+                        {{"--autoplay=tour"}, true, true},
+                        {{}, false, false}};
+    for (const auto& row : rows) {
+        const auto parsed = ProgramOptions::parse(row.arguments);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        EXPECT_EQ(parsed.options->autoplay, row.autoplay);
+        EXPECT_EQ(parsed.options->tour, row.tour);
+    }
+    EXPECT_EQ(
+        ProgramOptions::parse({"--background-on-focus-loss=on"}).options->backgroundOnFocusLoss,
+        true);
+    EXPECT_EQ(
+        ProgramOptions::parse({"--background-on-focus-loss", "off"}).options->backgroundOnFocusLoss,
+        false);
+    EXPECT_FALSE(ProgramOptions::parse({}).options->backgroundOnFocusLoss.has_value());
+}
+
 TEST(ProgramOptionsTest, DefaultsWithoutArguments) {
     const auto parsed = ProgramOptions::parse({});
     ASSERT_TRUE(parsed.options);
@@ -59,6 +84,8 @@ TEST(ProgramOptionsTest, RejectsWhatCannotBeUsed) {
         {{"--ads", "sometimes"}, "bad value for --ads: sometimes"},
         {{"--data-dir="}, "bad value for --data-dir: "},
         {{"--headless=yes"}, "unknown option: --headless=yes"},
+        {{"--autoplay=sometimes"}, "bad value for --autoplay: sometimes"},
+        {{"--background-on-focus-loss", "yes"}, "bad value for --background-on-focus-loss: yes"},
     };
     for (const auto& row : rows) {
         const auto parsed = ProgramOptions::parse(row.arguments);

@@ -6,6 +6,9 @@
 // same point of the cycle.
 //
 // Usage: reliability_soak [--games N] [--seed S] [--data-dir DIR] [--max-growth FRACTION]
+//                         [--autoplay play|tour]
+// With tour the bot also visits every screen around the game between its moves; the visits are
+// printed at the end.
 // Exit status 0 when every game ended and (from 20 games on) the live bytes after the last game
 // are within FRACTION (default 0.10) of those after the first; 1 otherwise.
 
@@ -73,6 +76,7 @@ struct SoakOptions {
     unsigned seed = 1;
     std::string dataDirectory = (std::filesystem::temp_directory_path() / "quorvel-soak").string();
     double maxGrowth = 0.10;
+    bool tour = false;
 };
 
 bool readOptions(int argc, char** argv, SoakOptions& options) {
@@ -88,6 +92,9 @@ bool readOptions(int argc, char** argv, SoakOptions& options) {
             read = std::from_chars(value.data(), end, options.seed).ptr == end;
         } else if (flag == "--data-dir") {
             options.dataDirectory = value;
+        } else if (flag == "--autoplay") {
+            options.tour = value == "tour";
+            read = options.tour || value == "play";
         } else if (flag == "--max-growth") {
             read = std::from_chars(value.data(), end, options.maxGrowth).ptr == end;
         } else {
@@ -105,7 +112,9 @@ bool readOptions(int argc, char** argv, SoakOptions& options) {
 int main(int argc, char** argv) {
     SoakOptions options;
     if (!readOptions(argc, argv, options)) {
-        std::fprintf(stderr, "Usage: %s [--games N] [--seed S] [--data-dir DIR] [--max-growth F]\n",
+        std::fprintf(stderr,
+                     "Usage: %s [--games N] [--seed S] [--data-dir DIR] [--max-growth F] "
+                     "[--autoplay play|tour]\n",
                      argv[0]);
         return 2;
     }
@@ -114,7 +123,7 @@ int main(int argc, char** argv) {
     double afterLast = 0;
     bool stalled = false;
     {
-        InProcessAutoplay autoplay(options.dataDirectory, options.seed);
+        InProcessAutoplay autoplay(options.dataDirectory, options.seed, nullptr, options.tour);
         engine::RefPtr<GamePlayLayer> shown(shownScreen(autoplay));
         int measured = 0;
         while (measured < options.games && !stalled) {

@@ -51,7 +51,7 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
         const std::string output = (base / ("output-" + std::to_string(kill) + ".txt")).string();
         std::vector<std::string> arguments = {options_.program,
                                               "--headless",
-                                              "--autoplay",
+                                              options_.tour ? "--autoplay=tour" : "--autoplay",
                                               "--games",
                                               kEndlessGames,
                                               "--seed",

@@ -16,6 +16,7 @@ struct KillRunOptions {
     std::string program;  // the quorvel executable
     std::string root;     // the seeds' data directories and logs go below it
     std::string assets;   // --assets for the program; empty for its default
+    bool tour = false;    // the bot also visits every screen around the game (--autoplay=tour)
     std::vector<std::uint32_t> seeds{1};
     int killsPerSeed = 5;
     int minMilliseconds = 150;

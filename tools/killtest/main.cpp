@@ -20,6 +20,7 @@ const char* kUsage =
     "  --max-ms N        longest run before a kill (default 2500)\n"
     "  --assets DIR      asset root handed to the program\n"
     "  --random N        seed of the kill times (default 1)\n"
+    "  --autoplay MODE   play (the board only, default) or tour (every screen as well)\n"
     "Exit status: 0 when every check passed, 1 when a problem was found, 2 on bad arguments.\n";
 
 template <typename Number>
@@ -63,6 +64,9 @@ bool readOption(KillRunOptions& options, const std::string& flag, const std::str
         return readNumber(value, options.maxMilliseconds);
     } else if (flag == "--random") {
         return readNumber(value, options.random);
+    } else if (flag == "--autoplay") {
+        options.tour = value == "tour";
+        return options.tour || value == "play";
     } else {
         return false;
     }

@@ -64,6 +64,16 @@ void DesktopAdService::cache(const std::string& name) {
     loading_[name] = kLoadDelay;
 }
 
+void DesktopAdService::setFill(Fill fill) {
+    fill_ = fill;
+    if (fill == Fill::NoFill) {
+        loaded_.erase(kRewarded);
+        loading_.erase(kRewarded);
+    } else {
+        cache(kRewarded);
+    }
+}
+
 bool DesktopAdService::isAvailable(const std::string& name) {
     return loaded_.count(name) != 0;
 }
