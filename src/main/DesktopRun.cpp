@@ -13,6 +13,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/UtilsRandom.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/StartTrace.h"
