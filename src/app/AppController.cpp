@@ -34,12 +34,6 @@ const char* const kResultTips[] = {
 };
 constexpr int kLastTipIndex = static_cast<int>(std::size(kResultTips)) - 1;
 
-std::string formatKey(const char* pattern, int a) {
-    char key[64];
-    std::snprintf(key, sizeof key, pattern, a);
-    return key;
-}
-
 std::string formatKey(const char* pattern, int a, int b) {
     char key[64];
     std::snprintf(key, sizeof key, pattern, a, b);
