@@ -61,3 +61,19 @@ void PersistentStoreHelper::deleteValueForKey(const char* key) {
 engine::SettingsStore::Batch PersistentStoreHelper::batch() {
     return engine::SettingsStore::Batch(store());
 }
+
+std::string PersistentStoreHelper::saveProblem() {
+    return store().problem();
+}
+
+int PersistentStoreHelper::saveProblemCount() {
+    return store().problemCount();
+}
+
+int PersistentStoreHelper::addSaveProblemObserver(engine::SettingsStore::ProblemObserver observer) {
+    return store().addProblemObserver(std::move(observer));
+}
+
+void PersistentStoreHelper::removeSaveProblemObserver(int id) {
+    store().removeProblemObserver(id);
+}

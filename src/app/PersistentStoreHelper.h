@@ -24,4 +24,11 @@ class PersistentStoreHelper {
     // While the returned scope lives, writes join one transaction: all of them survive a crash,
     // or none.
     [[nodiscard]] static engine::SettingsStore::Batch batch();
+
+    // What keeps progress from being saved, for the player's notice (empty while all is saved);
+    // the count of problems so far, and observers told when a problem arises or ends.
+    static std::string saveProblem();
+    static int saveProblemCount();
+    static int addSaveProblemObserver(engine::SettingsStore::ProblemObserver observer);
+    static void removeSaveProblemObserver(int id);
 };

@@ -20,6 +20,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputReplayer.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/SettingsStore.h"
@@ -48,6 +49,8 @@
 namespace {
 
 constexpr const char* kBackgroundOnFocusLossKey = "desktop_background_on_focus_loss";
+constexpr int kNotSavedStatus = 4;
+constexpr int kFolderInUseStatus = 5;
 
 // volatile: an optimised build would otherwise drop the store, and the kept window would look lost.
 engine::SdlWindow* volatile windowKeptUntilExit = nullptr;
@@ -241,6 +244,36 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
     return status;
 }
 
+// The store is opened before anything can write to it, and says at once on stderr what it set
+// aside and what keeps it from saving; later problems are said when they arise.
+int openStore() {
+    auto& store = engine::SettingsStore::shared();
+    for (const std::string& note : store.notes()) {
+        std::fprintf(stderr, "quorvel: %s\n", note.c_str());
+    }
+    if (!store.problem().empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", store.problem().c_str());
+    }
+    return store.addProblemObserver([](const std::string& problem) {
+        if (problem.empty()) {
+            std::fprintf(stderr, "quorvel: saving works again; every change is on disk\n");
+        } else {
+            std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
+        }
+    });
+}
+
+// A run nobody watches must not end as a success when what it played was not kept.
+int statusAfterSaving(const ProgramOptions& options, int observer, int status) {
+    auto& store = engine::SettingsStore::shared();
+    store.removeProblemObserver(observer);
+    if (store.problem().empty()) {
+        return status;
+    }
+    std::fprintf(stderr, "quorvel: the run ends with progress not on disk\n");
+    return (options.headless || options.autoplay) && status == 0 ? kNotSavedStatus : status;
+}
+
 }  // namespace
 
 int runDesktop(const ProgramOptions& given) {
@@ -259,6 +292,15 @@ int runDesktop(const ProgramOptions& given) {
         std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());
         return 2;
     }
+    const engine::DataFolderLock lock(files.writableDirectory());
+    if (lock.state() == engine::DataFolderLock::State::HeldByAnother) {
+        std::fprintf(stderr, "quorvel: the data folder %s is in use by another quorvel (%s)\n",
+                     files.writableDirectory().c_str(),
+                     lock.holder() > 0 ? ("process " + std::to_string(lock.holder())).c_str()
+                                       : "process unknown");
+        return kFolderInUseStatus;
+    }
+    const int storeObserver = openStore();
     options.applySeed();
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
@@ -359,5 +401,5 @@ int runDesktop(const ProgramOptions& given) {
     // The window, and SDL's video with it, stay up until the process ends: the graphics stack
     // keeps allocations that tearing it down now would only hand back as lost memory.
     windowKeptUntilExit = window.release();
-    return status;
+    return statusAfterSaving(options, storeObserver, status);
 }

@@ -31,7 +31,11 @@ SavedGameWatch::~SavedGameWatch() {
 }
 
 bool SavedGameWatch::takeStored() {
-    const bool stored = touched_ && store_.contains(kKeys[0]);
+    // A write whose commit failed waits in memory: it is not stored until a commit lands.
+    bool stored = touched_ && store_.contains(kKeys[0]);
+    for (std::string_view key : kKeys) {
+        stored = stored && !store_.isUnsaved(key);
+    }
     touched_ = false;
     return stored;
 }

@@ -22,8 +22,8 @@ class SavedGameWatch {
     SavedGameWatch(const SavedGameWatch&) = delete;
     SavedGameWatch& operator=(const SavedGameWatch&) = delete;
 
-    // True once after the saved game was written (and is still there: a game that ended
-    // deletes it, which is no stored move).
+    // True once after the saved game was written and committed (and is still there: a game
+    // that ended deletes it, which is no stored move).
     bool takeStored();
     Values values() const;
     // A short fingerprint of the values (16 hex digits of FNV-1a 64).

@@ -33,6 +33,7 @@
 #include "scenes/BoardCell.h"
 #include "scenes/SettingsLayer.h"
 #include "scenes/Shape.h"
+#include "scenes/StoreNotice.h"
 
 namespace {
 
@@ -297,6 +298,7 @@ void GamePlayLayer::constructUI() {
     addChild(trayContainer_.get(), 2);
 
     layOutBanners();
+    addChild(createStoreNotice(), kStoreNoticeZOrder);
 
     plant_ = engine::Sprite::createWithFrameName("zelbrin.png");
     plant_->setAnchorPoint({1, 0});
@@ -336,6 +338,13 @@ void GamePlayLayer::constructUI() {
     tutorialLabel_->setAnchorPoint({0, 0});
     tutorialLabel_->setPosition(48, top - 200);
     addChild(tutorialLabel_.get(), 4);
+}
+
+// Just above the score and the days, over the foot of the plant.
+engine::Node* GamePlayLayer::createStoreNotice() {
+    StoreNotice* notice = StoreNotice::create(VisibleRect::width());
+    notice->setPosition(0, scoreBanner_->position().y + scoreBanner_->contentSize().height);
+    return notice;
 }
 
 // A banner is a plain node holding its coloured rectangle and its texts side by side: colours

@@ -58,6 +58,8 @@ class GamePlayLayer : public BaseLayer {
     static constexpr int kBlockedGhostZOrder = kDraggedShapeZOrder + 1;
     static constexpr std::uint8_t kGhostOpacity = 110;
     static constexpr float kSettleSeconds = 0.14f;
+    // Over the board and the robots, under a dragged shape and every layer put over the screen.
+    static constexpr int kStoreNoticeZOrder = 60;
     static constexpr int kRobotSlideTag = 4101;
     static constexpr int kRobotDanceTag = 4102;
 
@@ -177,6 +179,7 @@ class GamePlayLayer : public BaseLayer {
     void installTouchListener();
     void layOutBanners();
     static engine::Node* createBanner(engine::Color color, float width, float height);
+    engine::Node* createStoreNotice();
     Block* createBoardBlock(const BlockModel& model, Point cell);
     void showChain(const Chain& chain, ActionList& actions);
     void dropSelectedShape();

@@ -1,5 +1,6 @@
 // A settings database the program cannot trust is moved aside, never deleted, and the game
-// starts fresh on a new one; a journal that belongs to nothing is simply ignored.
+// starts fresh on a new one; a journal of another database is set aside and the player's file
+// kept; a journal that belongs to nothing is simply ignored.
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -112,7 +113,7 @@ TEST_F(DamagedStoreTest, TheGameStartsFreshAndTheDamagedFileStays) {
         {"random bytes", [](const fs::path& db) { writeBytes(db, randomBytes(20000, 5)); }, true},
         {"the journal of another database",
          [this](const fs::path& db) { writeBytes(db.string() + "-wal", foreignJournal(root_)); },
-         true},
+         false},
         {"a journal of random bytes",
          [](const fs::path& db) { writeBytes(db.string() + "-wal", randomBytes(9000, 6)); }, false},
     };
@@ -141,12 +142,13 @@ TEST_F(DamagedStoreTest, TheGameStartsFreshAndTheDamagedFileStays) {
         // The new store is sound and holds what the launch writes, the part-0 unlocks.
         EXPECT_EQ(valuesIn(database, "key_color_1_part_0_unlocked"), 1);
         if (!damage.movedAside) {
-            EXPECT_TRUE(moved.empty());
+            EXPECT_TRUE(moved.empty()) << run.output;
             EXPECT_EQ(valuesIn(database, "player_value_"), kFillerKeys);
             continue;
         }
         ASSERT_EQ(moved.size(), 1u);
         EXPECT_EQ(bytesOf(moved[0]), damagedBytes);
+        EXPECT_NE(run.output.find("moved the damaged"), std::string::npos) << run.output;
         EXPECT_EQ(valuesIn(database, "player_value_"), 0);
     }
 }

@@ -4,13 +4,15 @@
 #include <fstream>
 #include <iterator>
 
-ProgramRun ProgramRun::of(const std::vector<std::string>& arguments,
-                          const std::string& outputFile) {
+ProgramRun ProgramRun::of(const std::vector<std::string>& arguments, const std::string& outputFile,
+                          const std::vector<std::string>& prefix,
+                          const std::vector<std::string>& environment) {
     std::filesystem::remove(outputFile);
-    std::vector<std::string> command{QUORVEL_PROGRAM};
+    std::vector<std::string> command = prefix;
+    command.push_back(QUORVEL_PROGRAM);
     command.insert(command.end(), arguments.begin(), arguments.end());
     ProgramRun run;
-    if (auto child = ChildProcess::start(command, outputFile)) {
+    if (auto child = ChildProcess::start(command, outputFile, environment)) {
         run.exit = child->wait();
     }
     std::ifstream file(outputFile);

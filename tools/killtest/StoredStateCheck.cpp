@@ -169,10 +169,9 @@ void StoredStateCheck::checkSavedGame(const StoredState& state,
     }
     const StoredGame stored = *state.savedGame();
     const std::size_t count = logged.size();
-    const bool matches =
-        (count >= 1 && logged[count - 1] == stored) || (count >= 2 && logged[count - 2] == stored);
+    const bool matches = count >= 1 && logged[count - 1] == stored;
     if (!matches && !isUnloggedNextMove(stored, logged)) {
-        problems.push_back("the saved game is none of the last two logged moves (" +
+        problems.push_back("the saved game is neither the last logged move nor the one after it (" +
                            std::to_string(count) + " logged)");
     }
 }

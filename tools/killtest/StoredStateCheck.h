@@ -27,11 +27,12 @@ struct StoredState {
 
 // The promises of crash safety, checked on one StoredState:
 // - the database is sound (integrity "ok");
-// - the saved game is either absent as a whole (between games) or exactly one of the last two
-//   logged moves, with a board of 36 cells and three tray shapes the strict readers accept.
-//   The program logs a move after the frame that stored it, so a kill in between leaves the
-//   next move stored and not logged: a game one day past the last logged one (or its first day,
-//   or the last logged board with its tray recoloured) is taken as that move;
+// - the saved game is either absent as a whole (between games) or exactly the last logged
+//   move, with a board of 36 cells and three tray shapes the strict readers accept. The
+//   program logs a move after the commit that stored it, so a kill in between leaves the next
+//   move stored and not logged: a game one day past the last logged one (or its first day, or
+//   the last logged board with its tray recoloured) is taken as that move. The move before the
+//   last logged one can never be what is stored;
 // - the ranking record reads, holds at most fifteen entries best first with valid rank letters,
 //   and is exactly what the writer makes of what it holds;
 // - against the state of the previous check: no unlock is lost, the first launch stays done,

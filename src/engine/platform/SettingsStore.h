@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,9 +21,17 @@ namespace engine {
 // Every set is its own committed transaction (WAL journal, synchronous=FULL), so a value is on
 // disk once the call returns. A `Batch` groups several writes into one transaction instead.
 // A value read under another type than it was stored with answers the caller's default.
-// A file that is not a sound database is renamed to "settings.db.damaged-<time>" (never
-// deleted) and a fresh one is opened; when no file can be opened at all the store lives in
-// memory for this run. Errors are never reported to callers: a failed write is simply lost.
+//
+// Nothing is lost silently. A write whose commit fails (a full disk, an I/O error, a file made
+// read-only, another program holding the database) stays in memory as the truth: reads answer
+// it, and every later commit tries it again with whatever else changed, until one lands. While
+// values wait, `problem()` says what is wrong and where. A file that is not a sound database of
+// ours (damaged, or a "settings" table of another shape) is renamed to
+// "settings.db.damaged-<time>" untouched and a fresh one is opened; a log beside it that belongs
+// to another database is renamed to "settings.db-wal.foreign-<time>" before anything can replay
+// it (`notes()` tells both). A folder that cannot hold the file, or a file that cannot be
+// written, leaves the store in memory for the run, holding whatever the file could still be
+// read for, with `problem()` saying so for the whole run.
 //
 // `shared()` opens the store in `Files::shared().writableDirectory()` on first use; tests open
 // one at a directory of their own with `openSharedAt` and drop it with `resetShared`.
@@ -64,6 +75,28 @@ class SettingsStore {
         writeObserver_ = std::move(observer);
     }
 
+    // Observers are called with `problem()` whenever a new problem arises (not again for the
+    // same one while it lasts), and with the empty string when saving works again. The answer
+    // names the observer for `removeProblemObserver`.
+    using ProblemObserver = std::function<void(const std::string& problem)>;
+    int addProblemObserver(ProblemObserver observer);
+    void removeProblemObserver(int id);
+    // What keeps the values from the disk, in a sentence that names the file; empty while
+    // everything set is on disk.
+    const std::string& problem() const {
+        return openProblem_.empty() ? commitProblem_ : openProblem_;
+    }
+    // Counts the problems that arose, so a notice dismissed for one can come back for the next.
+    int problemCount() const { return problemCount_; }
+    std::size_t unsavedCount() const { return unsaved_.size(); }
+    // True while a change of `key` waits for its commit.
+    bool isUnsaved(std::string_view key) const { return unsaved_.find(key) != unsaved_.end(); }
+    // What was set aside when the store opened (damaged files, foreign logs), one sentence each.
+    const std::vector<std::string>& notes() const { return notes_; }
+    // How long a commit waits for another connection's lock before it fails (and is retried
+    // with the next change).
+    void setBusyTimeout(int milliseconds);
+
     bool inMemory() const { return inMemory_; }
     // Where the database lives; empty for a store in memory.
     const std::string& path() const { return path_; }
@@ -72,19 +105,39 @@ class SettingsStore {
 
   private:
     enum class ValueType : int { Bool = 0, Int = 1, String = 2 };
-    enum class OpenResult { Ok, Damaged, Failed };
+    enum class OpenResult { Ok, Damaged, Unwritable };
+    struct Value {
+        ValueType type = ValueType::Int;
+        std::int64_t number = 0;
+        std::string text;
+    };
+    // A value waiting for its commit; nothing for a removal.
+    using Unsaved = std::optional<Value>;
 
+    void open(const std::string& directory);
     OpenResult openAt(const std::string& file);
-    OpenResult prepare();
+    OpenResult checkContents();
+    OpenResult makeReady();
+    bool prepare();
     void openInMemory();
+    void openReadOnlyCopy(const std::string& file, const std::string& reason);
     void close();
     void moveAside(const std::string& file);
+    void setAsideForeignLog(const std::string& file);
+    void failOpen(const std::string& problem);
+    std::string lastError() const;
 
+    // The waiting value of `key`, or null when the key has none.
+    const Unsaved* unsavedValue(std::string_view key) const;
     // Steps the lookup of `key`; true (and the row left for reading) when the key holds a
     // value of `type`. The caller resets the statement after reading.
     bool find(std::string_view key, ValueType type);
-    void upsert(std::string_view key, ValueType type);
-    void step(sqlite3_stmt* statement);
+    void set(std::string_view key, Unsaved value);
+    void commitUnsaved();
+    bool writeUnsaved();
+    bool step(sqlite3_stmt* statement);
+    void reportCommitProblem(const std::string& problem);
+    void tellObservers(const std::string& problem);
     void beginBatch();
     void endBatch();
 
@@ -95,11 +148,22 @@ class SettingsStore {
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
+    // Writes page 1 with the file's id in every transaction, so the log carries it.
+    sqlite3_stmt* stamp_ = nullptr;
+    std::uint32_t fileId_ = 0;
     int batchDepth_ = 0;
     bool inMemory_ = false;
     std::string path_;
     std::string movedAsidePath_;
+    std::map<std::string, Unsaved, std::less<>> unsaved_;
+    std::string openError_;
+    std::string openProblem_;
+    std::string commitProblem_;
+    int problemCount_ = 0;
+    std::vector<std::string> notes_;
     std::function<void(std::string_view key)> writeObserver_;
+    std::map<int, ProblemObserver> problemObservers_;
+    int nextObserverId_ = 1;
 };
 
 }  // namespace engine

@@ -1,0 +1,328 @@
+// Every way the store can fail, on the real program: the data folder or its files in the way,
+// a store that takes no writes, a disk that is full from the start or fills during play, a
+// second program on the folder, a log of another database, a table of another shape. Each
+// either keeps the player's data or says so: the expected words on stderr, the exit status, and
+// the database as it was (its dump before and after the run), unless the player's own moves
+// changed it.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "FailureReports.h"
+#include "MoveLogReader.h"
+#include "ProgramRun.h"
+#include "StoredStateCheck.h"
+#include "engine/platform/DataFolderLock.h"
+#include "engine/platform/SettingsStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kNotSaved = 4;
+constexpr int kFolderInUse = 5;
+constexpr int kFull = SQLITE_FULL;
+constexpr int kIoError = SQLITE_IOERR;
+
+std::string bytesOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The schema and every row of the store, read from a copy of the file and its log.
+std::string dumpOf(const fs::path& data, const fs::path& scratch) {
+    const fs::path file = data / "settings.db";
+    if (!fs::is_regular_file(file)) {
+        return "(no file)";
+    }
+    fs::remove_all(scratch);
+    fs::create_directories(scratch);
+    for (const char* suffix : {"", "-wal"}) {
+        if (fs::exists(file.string() + suffix)) {
+            fs::copy_file(file.string() + suffix, (scratch / "settings.db").string() + suffix);
+        }
+    }
+    sqlite3* db = nullptr;
+    std::string dump;
+    sqlite3_open((scratch / "settings.db").c_str(), &db);
+    sqlite3_stmt* rows = nullptr;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT sql FROM sqlite_schema UNION ALL SELECT * FROM (SELECT key || "
+                           "' ' || type || ' ' || quote(value) FROM settings ORDER BY key)",
+                           -1, &rows, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(rows) == SQLITE_ROW) {
+            dump += reinterpret_cast<const char*>(sqlite3_column_text(rows, 0));
+            dump += '\n';
+        }
+    }
+    sqlite3_finalize(rows);
+    sqlite3_close(db);
+    return dump;
+}
+
+std::string writeFault(int code, int writesBefore) {
+    return "QUORVEL_TEST_WRITE_FAULT=" + std::to_string(code) + " " + std::to_string(writesBefore);
+}
+
+// The fault library goes in front of the sanitizer's runtime; the runtime is told to accept it.
+std::vector<std::string> withFaultLibrary(const std::string& fault) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    return {"LD_PRELOAD=" QUORVEL_FAULT_VFS_LIBRARY, fault,
+            "ASAN_OPTIONS=" + std::string(asan ? asan : "") + ":verify_asan_link_order=0"};
+}
+
+// Permissions bind everyone but root: as root, the program runs as nobody for such cases.
+std::vector<std::string> asUnprivileged() {
+    if (geteuid() != 0) {
+        return {};
+    }
+    return {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+}
+
+void handToUnprivileged(const fs::path& path) {
+    if (geteuid() == 0) {
+        for (const auto& entry : fs::recursive_directory_iterator(path)) {
+            [[maybe_unused]] int ignored = lchown(entry.path().c_str(), 65534, 65534);
+        }
+        [[maybe_unused]] int ignored = chown(path.c_str(), 65534, 65534);
+    }
+}
+
+enum class Expect { Unchanged, OnlyLoggedMoves };
+
+struct Fault {
+    const char* name;
+    // Prepares the case from a copy of a played folder at `data`; answers the folder to run on.
+    std::function<fs::path(const fs::path& data)> arrange;
+    std::vector<std::string> prefix;
+    std::vector<std::string> environment;
+    bool play;  // autoplay (and log the moves) rather than only start and idle
+    int status;
+    std::string words;
+    Expect store;
+};
+
+class StorageFaultTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        root() = fs::temp_directory_path() / ("quorvel-storage-faults-" + std::to_string(getpid()));
+        fs::remove_all(root());
+        fs::create_directories(root());
+        fs::permissions(root(), fs::perms::all);
+        const auto run = ProgramRun::of({"--headless", "--autoplay", "--seconds", "30", "--seed",
+                                         "3", "--data-dir", (root() / "played").string()},
+                                        (root() / "played.txt").string());
+        ASSERT_EQ(run.exit.code, 0) << run.output;
+    }
+    static void TearDownTestSuite() { fs::remove_all(root()); }
+    static fs::path& root() {
+        static fs::path path;
+        return path;
+    }
+
+    void runCase(const Fault& fault) {
+        SCOPED_TRACE(fault.name);
+        const fs::path base = root() / "case";
+        fs::remove_all(base);
+        fs::create_directories(base);
+        fs::permissions(base, fs::perms::all);
+        fs::copy(root() / "played", base / "data", fs::copy_options::recursive);
+        // Taken before a log is laid beside the file: what the player's file itself holds.
+        std::string before = dumpOf(base / "data", base / "scratch-before");
+        const fs::path data = fault.arrange(base / "data");
+        if (data != base / "data") {
+            before = dumpOf(data, base / "scratch-before");
+        }
+
+        std::vector<std::string> arguments = {"--headless", "--seconds", "20", "--data-dir",
+                                              data.string()};
+        const fs::path log = base / "moves.log";
+        if (fault.play) {
+            arguments.insert(arguments.end(),
+                             {"--autoplay", "--seed", "8", "--move-log", log.string()});
+        }
+        const auto run = ProgramRun::of(arguments, (base / "output.txt").string(), fault.prefix,
+                                        fault.environment);
+        EXPECT_TRUE(run.exit.exited) << run.output;
+        EXPECT_EQ(run.exit.code, fault.status) << run.output;
+        EXPECT_NE(run.output.find(fault.words), std::string::npos) << run.output;
+        EXPECT_TRUE(failureReportsIn(run.output).empty()) << run.output;
+
+        if (fault.store == Expect::Unchanged) {
+            EXPECT_EQ(dumpOf(data, base / "scratch-after"), before);
+            return;
+        }
+        const StoredState state = StoredState::read(data.string(), (base / "check").string());
+        const auto logged = MoveLogReader::read(log.string());
+        EXPECT_EQ(state.integrity, "ok");
+        ASSERT_FALSE(logged.empty()) << run.output;
+        EXPECT_TRUE(state.savedGame() == logged.back())
+            << "the stored game is the last move that was saved";
+    }
+};
+
+// A folder the program may not write to, as it runs: it reads the store and says it cannot save.
+Fault unwritable(const char* name, std::function<void(const fs::path& data)> restrict) {
+    return {name,
+            [restrict](const fs::path& data) {
+                handToUnprivileged(data);
+                restrict(data);
+                return data;
+            },
+            asUnprivileged(),
+            {},
+            false,
+            kNotSaved,
+            "settings.db cannot be written",
+            Expect::Unchanged};
+}
+
+TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
+    const auto same = [](const fs::path& data) { return data; };
+    const std::vector<Fault> faults = {
+        {"the data folder is a file",
+         [](const fs::path& data) {
+             std::ofstream(data.parent_path() / "a-file") << "x";
+             return data.parent_path() / "a-file";
+         },
+         {},
+         {},
+         false,
+         kNotSaved,
+         "a-file cannot be used (Not a directory)",
+         Expect::Unchanged},
+        {"settings.db is a folder",
+         [](const fs::path& data) {
+             const fs::path other = data.parent_path() / "folder-db";
+             fs::create_directories(other / "settings.db");
+             return other;
+         },
+         {},
+         {},
+         false,
+         kNotSaved,
+         "settings.db is a folder",
+         Expect::Unchanged},
+        {"settings.db is a link to nothing",
+         [](const fs::path& data) {
+             const fs::path other = data.parent_path() / "link-db";
+             fs::create_directories(other);
+             fs::create_symlink(other / "gone.db", other / "settings.db");
+             return other;
+         },
+         {},
+         {},
+         false,
+         kNotSaved,
+         "settings.db is a link to nothing",
+         Expect::Unchanged},
+        unwritable("a read-only settings.db",
+                   [](const fs::path& data) {
+                       fs::permissions(data / "settings.db", fs::perms::owner_read |
+                                                                 fs::perms::group_read |
+                                                                 fs::perms::others_read);
+                   }),
+        unwritable("a read-only data folder",
+                   [](const fs::path& data) {
+                       fs::permissions(data, fs::perms::owner_read | fs::perms::owner_exec |
+                                                 fs::perms::group_read | fs::perms::group_exec |
+                                                 fs::perms::others_read | fs::perms::others_exec);
+                   }),
+        unwritable("a leftover index file nobody may write",
+                   [](const fs::path& data) {
+                       std::ofstream(data / "settings.db-shm");
+                       fs::permissions(data / "settings.db-shm", fs::perms::owner_read);
+                   }),
+        {"the disk is full at start",
+         same,
+         {},
+         withFaultLibrary(writeFault(kFull, 0)),
+         false,
+         kNotSaved,
+         "database or disk is full",
+         Expect::Unchanged},
+        {"the disk fills during play",
+         same,
+         {},
+         withFaultLibrary(writeFault(kFull, 150)),
+         true,
+         kNotSaved,
+         "failed (database or disk is full)",
+         Expect::OnlyLoggedMoves},
+        {"an I/O error during play",
+         same,
+         {},
+         withFaultLibrary(writeFault(kIoError, 150)),
+         true,
+         kNotSaved,
+         "failed (disk I/O error)",
+         Expect::OnlyLoggedMoves},
+        {"a log of another copy beside the file",
+         [](const fs::path& data) {
+             const fs::path other = data.parent_path() / "other-copy";
+             engine::SettingsStore copy(other.string());
+             copy.setString("key_ranked_scores", "[]");
+             copy.setString("key_saved_board_data", "another game");
+             fs::copy_file(other / "settings.db-wal", data / "settings.db-wal");
+             return data;
+         },
+         {},
+         {},
+         false,
+         0,
+         "written by another database, aside to",
+         Expect::Unchanged},
+    };
+    for (const Fault& fault : faults) {
+        runCase(fault);
+    }
+}
+
+TEST_F(StorageFaultTest, ASecondProgramOnTheFolderSaysWhoHoldsItAndTouchesNothing) {
+    const fs::path data = root() / "held";
+    fs::remove_all(data);
+    fs::copy(root() / "played", data, fs::copy_options::recursive);
+    const std::string before = dumpOf(data, root() / "held-before");
+    const engine::DataFolderLock lock(data.string());
+    ASSERT_EQ(lock.state(), engine::DataFolderLock::State::Held);
+    const auto run =
+        ProgramRun::of({"--headless", "--autoplay", "--seconds", "5", "--data-dir", data.string()},
+                       (root() / "held.txt").string());
+    EXPECT_EQ(run.exit.code, kFolderInUse) << run.output;
+    EXPECT_NE(run.output.find("in use by another quorvel (process " + std::to_string(getpid())),
+              std::string::npos)
+        << run.output;
+    EXPECT_EQ(dumpOf(data, root() / "held-after"), before);
+}
+
+TEST_F(StorageFaultTest, ATableOfAnotherShapeIsMovedAsideUntouched) {
+    const fs::path data = root() / "shape";
+    fs::remove_all(data);
+    fs::create_directories(data);
+    sqlite3* db = nullptr;
+    sqlite3_open((data / "settings.db").c_str(), &db);
+    sqlite3_exec(
+        db,
+        "CREATE TABLE settings(key TEXT, type INTEGER, value);"
+        "INSERT INTO settings VALUES('key_first_launch', 0, 0), ('key_first_launch', 0, 0)",
+        nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const std::string bytes = bytesOf(data / "settings.db");
+    const auto run = ProgramRun::of({"--headless", "--seconds", "3", "--data-dir", data.string()},
+                                    (root() / "shape.txt").string());
+    EXPECT_EQ(run.exit.code, 0) << run.output;
+    const auto at = run.output.find("aside to ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string moved = run.output.substr(at + 9, run.output.find('\n', at) - at - 9);
+    EXPECT_EQ(bytesOf(moved), bytes);
+}
+
+}  // namespace
