@@ -36,6 +36,7 @@ TEST_F(StoreNoticeTest, ComesWithAFailedSaveGoesWhenTappedAndWhenSavingWorksAgai
     dropSlotAt(0, Point(5, 0));
     harness.advance(0.1);
     EXPECT_TRUE(shown()) << "the failed save of the drop";
+    harness.advance(1.0);
     EXPECT_EQ(rules().getStepCounter(), 4) << "the game goes on";
 
     harness.tap(noticeCentre());
@@ -56,6 +57,7 @@ TEST_F(StoreNoticeTest, ComesWithAFailedSaveGoesWhenTappedAndWhenSavingWorksAgai
     dropSlotAt(0, Point(0, 5));
     harness.advance(0.1);
     EXPECT_TRUE(shown()) << "a new problem brings it back";
+    harness.advance(1.0);
     FaultVfs::clear();
     dropSlotAt(1, Point(0, 3));
     harness.advance(0.1);
