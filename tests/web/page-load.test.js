@@ -24,8 +24,35 @@ async function desktopFrames(times) {
   }));
 }
 
+// A frame in the middle of a fade lies between the two sampled moments around it: each pair of
+// neighbouring desktop frames is mixed in the proportion that best matches the picture.
+function between(picture, before, after, points) {
+  let along = 0, span = 0;
+  const samples = points.map((point) => [h.probe(picture, point), h.probe(before.picture, point),
+                                         h.probe(after.picture, point)]);
+  for (const [p, a, b] of samples) {
+    for (let k = 0; k < 3; k++) {
+      along += (p[k] - a[k]) * (b[k] - a[k]);
+      span += (b[k] - a[k]) ** 2;
+    }
+  }
+  const share = span > 0 ? Math.min(1, Math.max(0, along / span)) : 0;
+  let total = 0, largest = 0;
+  for (const [p, a, b] of samples) {
+    for (let k = 0; k < 3; k++) {
+      const difference = Math.abs(p[k] - (a[k] + share * (b[k] - a[k])));
+      total += difference;
+      largest = Math.max(largest, difference);
+    }
+  }
+  return {seconds: before.seconds + share * (after.seconds - before.seconds), mean: total / (3 * samples.length),
+          largest};
+}
+
 function nearest(picture, frames) {
-  return frames.map((frame) => ({seconds: frame.seconds, ...h.pictureDistance(picture, frame.picture)}))
+  const points = h.probeGrid();
+  const inOrder = [...frames].sort((a, b) => a.seconds - b.seconds);
+  return inOrder.slice(1).map((after, index) => between(picture, inOrder[index], after, points))
       .sort((a, b) => a.mean - b.mean)[0];
 }
 
