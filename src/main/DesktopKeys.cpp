@@ -11,10 +11,14 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "scenes/ButtonLookup.h"
 #include "scenes/GamePlayLayer.h"
 #include "scenes/RankingLayer.h"
 
 namespace {
+
+using ButtonLookup::inDrawOrder;
+using ButtonLookup::showsPicture;
 
 // A touch id no mouse or finger uses.
 constexpr int kKeyFinger = 1000;
@@ -23,11 +27,6 @@ const char* const kCloseButtons[] = {"btn_close.png", "btn_settings_close.png"};
 // The V of the paged screens' bar closes them (the ranking's V starts a new game instead).
 constexpr const char* kPageBarClose = "btn_v.png";
 constexpr const char* kMenuButton = "btn_menu.png";
-
-bool showsPicture(const engine::Button* button, const char* picture) {
-    return button->description().find("button=\"" + std::string(picture) + "\"") !=
-           std::string::npos;
-}
 
 bool insideRanking(const engine::Node* node) {
     for (; node; node = node->parent()) {
@@ -45,14 +44,6 @@ bool isCloseButton(const engine::Button* button) {
         }
     }
     return showsPicture(button, kPageBarClose) && !insideRanking(button);
-}
-
-// Children in drawing order: by z-order, ties in the order they were added.
-std::vector<engine::Node*> inDrawOrder(const engine::Node* node) {
-    std::vector<engine::Node*> children = node->children();
-    std::stable_sort(children.begin(), children.end(),
-                     [](engine::Node* a, engine::Node* b) { return a->zOrder() < b->zOrder(); });
-    return children;
 }
 
 // The front-most visible, enabled button below `root` that `wanted` accepts.

@@ -5,10 +5,14 @@
 #include <utility>
 
 #include "engine/ui/Button.h"
+#include "scenes/ButtonLookup.h"
 #include "scenes/GamePlayLayer.h"
 #include "scenes/TutorialLayer.h"
 
 namespace {
+
+using ButtonLookup::inDrawOrder;
+using ButtonLookup::showsPicture;
 
 // A screen still moving in gets this long before its button is tapped all the same (a screen
 // with a looping animation never stands still); a button not there after kGiveUpFrames is
@@ -23,18 +27,6 @@ constexpr int kRetriesPerNewGame = 2;
 
 const char* const kCloseButtons[] = {"btn_settings_close.png", "btn_close.png", "btn_v.png",
                                      "confirm_retry_btn_cancel.png"};
-
-bool showsPicture(const engine::Button* button, const char* picture) {
-    return button->description().find("button=\"" + std::string(picture) + "\"") !=
-           std::string::npos;
-}
-
-std::vector<engine::Node*> inDrawOrder(const engine::Node* node) {
-    std::vector<engine::Node*> children = node->children();
-    std::stable_sort(children.begin(), children.end(),
-                     [](engine::Node* a, engine::Node* b) { return a->zOrder() < b->zOrder(); });
-    return children;
-}
 
 // The front-most shown, usable button below `root` showing one of `pictures`.
 const engine::Button* frontMost(const engine::Node* root,
