@@ -99,15 +99,7 @@ class EscapeAtTheEndTest : public GameScreenTest {
 };
 
 TEST_F(EscapeAtTheEndTest, EscapeOpensNoMenuOverAnEndedGame) {
-    std::vector<std::string> rows(6, std::string(6, '.'));
-    for (int r = 0; r < 6; ++r) {
-        for (int c = 0; c < 6; ++c) {
-            rows[r][c] = (r + c) % 2 == 0 ? '1' : '2';
-        }
-    }
-    rows[5][5] = '.';
-    seedBoard(60, 20, 0, rows);
-    seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
+    seedOneMoveFromTheEnd();
     start();
     dropSlotAt(1, Point(5, 5));
     harness.advance(0.1 + GamePlayLayer::kSettleSeconds);

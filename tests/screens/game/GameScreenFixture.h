@@ -27,8 +27,9 @@
 
 // A game screen on a headless stage, on the virtual clock, with its own settings store, a
 // recording audio service, a seeded random source and the player past the first launch (so no
-// how-to-play pages cover the board), and the robot table read. A test seeds the saved game it wants before `start()`:
-// the screen's controller restores it, so board, tray and counters are known.
+// how-to-play pages cover the board), and the robot table read. A test seeds the saved game it
+// wants before `start()`: the screen's controller restores it, so board, tray and counters are
+// known.
 class GameScreenTest : public ::testing::Test {
   protected:
     // Time for the tray to come in: the tunnel pulse (0.4 s) and three slides of 0.3 s.
@@ -65,6 +66,20 @@ class GameScreenTest : public ::testing::Test {
         record->gameOverCounter = 0;
         record->rankedScores.clear();
         record->selectedCenterParts.clear();
+    }
+
+    // A checkered board of colours 1 and 2 with only the bottom-right cell free, and a tray whose
+    // single block (slot 1) fits there: dropping it at (5, 5) ends the game.
+    static void seedOneMoveFromTheEnd() {
+        std::vector<std::string> rows(6, std::string(6, '.'));
+        for (int r = 0; r < 6; ++r) {
+            for (int c = 0; c < 6; ++c) {
+                rows[r][c] = (r + c) % 2 == 0 ? '1' : '2';
+            }
+        }
+        rows[5][5] = '.';
+        seedBoard(60, 20, 0, rows);
+        seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
     }
 
     // The saved game: counters, a board picture of six rows ('.' empty, '1'-'4' a plain block,

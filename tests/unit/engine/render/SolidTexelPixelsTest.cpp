@@ -109,10 +109,7 @@ TEST_P(SolidTexelPixelsTest, SolidQuadsThroughTheWhiteTexelDrawTheirExactColourA
 INSTANTIATE_TEST_SUITE_P(Renderers, SolidTexelPixelsTest,
                          ::testing::Values(testing::Drawing::Accelerated,
                                            testing::Drawing::Software),
-                         [](const auto& info) {
-                             return info.param == testing::Drawing::Accelerated ? "Accelerated"
-                                                                                : "Software";
-                         });
+                         [](const auto& info) { return testing::drawingName(info.param); });
 
 }  // namespace
 }  // namespace engine

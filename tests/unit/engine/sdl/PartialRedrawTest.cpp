@@ -170,10 +170,7 @@ TEST_P(PartialRedrawTest, TheSamePictureIsNoDamageAndAChangedTextureIsAll) {
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest,
                          ::testing::Values(testing::Drawing::Accelerated,
                                            testing::Drawing::Software),
-                         [](const auto& info) {
-                             return info.param == testing::Drawing::Accelerated ? "Accelerated"
-                                                                                : "Software";
-                         });
+                         [](const auto& info) { return testing::drawingName(info.param); });
 
 }  // namespace
 }  // namespace engine

@@ -332,10 +332,7 @@ TEST_P(SdlRenderingTest, MissingFontFallsBackToAJapaneseFace) {
 INSTANTIATE_TEST_SUITE_P(Renderers, SdlRenderingTest,
                          ::testing::Values(testing::Drawing::Accelerated,
                                            testing::Drawing::Software),
-                         [](const auto& info) {
-                             return info.param == testing::Drawing::Accelerated ? "Accelerated"
-                                                                                : "Software";
-                         });
+                         [](const auto& info) { return testing::drawingName(info.param); });
 
 }  // namespace
 }  // namespace engine
