@@ -4,6 +4,7 @@
 #include <new>
 
 #include "game/CSVParse.h"
+#include "game/RuleTables.h"
 #include "game/SavedGame.h"
 #include "game/SettingsGameStore.h"
 #include "game/StoredKeys.h"
@@ -154,7 +155,7 @@ void GamePlayController::swipeGameProgress() {
 
 void GamePlayController::parseScoreMap() {
     CSVParse parser(",");
-    parser.openFile("score.csv");
+    parser.openFile(RuleTables::kScoreTable);
     scoreMap.clear();
     for (unsigned row = 0; row < parser.table.size(); ++row) {
         scoreMap[std::atoi(parser.getData(row, 0))] = std::atoi(parser.getData(row, 1));

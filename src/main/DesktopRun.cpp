@@ -32,6 +32,7 @@
 #include "engine/sdl/SdlMixerAudio.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
+#include "game/RuleTables.h"
 #include "main/CaptureOnlyRenderer.h"
 #include "main/DesktopKeys.h"
 #include "main/FrameLoop.h"
@@ -51,6 +52,7 @@ namespace {
 constexpr const char* kBackgroundOnFocusLossKey = "desktop_background_on_focus_loss";
 constexpr int kNotSavedStatus = 4;
 constexpr int kFolderInUseStatus = 5;
+constexpr int kRulesCannotPlayStatus = 6;
 
 // volatile: an optimised build would otherwise drop the store, and the kept window would look lost.
 engine::SdlWindow* volatile windowKeptUntilExit = nullptr;
@@ -287,6 +289,10 @@ int runDesktop(const ProgramOptions& given) {
     }
     GameApp::prepareAhead();
     SplashHandOver::toGameScreen();
+    if (const std::string problem = RuleTables::problem(); !problem.empty()) {
+        std::fprintf(stderr, "quorvel: %s; the game cannot start without it\n", problem.c_str());
+        return kRulesCannotPlayStatus;
+    }
     InputFiles input = openInputFiles(options);
     if (!input.error.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());

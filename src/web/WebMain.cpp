@@ -7,6 +7,7 @@
 
 #include "app/GameApp.h"
 #include "engine/platform/Files.h"
+#include "game/RuleTables.h"
 #include "scenes/SplashHandOver.h"
 #include "web/WebGame.h"
 #include "web/WebOptions.h"
@@ -38,6 +39,16 @@ void startGame(const WebOptions& options, bool loaded) {
     }
 }
 
+// Said in the console and on the page's error display; the page then stays as it is.
+void refuseToStart(const std::string& problem) {
+    const std::string message = problem + "; the game cannot start without it";
+    std::fprintf(stderr, "quorvel: %s\n", message.c_str());
+    // clang-format off
+    EM_ASM({ if (typeof Module['onStartFailure'] === 'function') Module['onStartFailure'](UTF8ToString($0)); },
+           message.c_str());
+    // clang-format on
+}
+
 }  // namespace
 
 int main() {
@@ -55,6 +66,10 @@ int main() {
     files.setAssetRoot(kAssetRoot);
     files.setWritableDirectory(kDataDirectory);
     GameApp::prepareAhead();
+    if (const std::string problem = RuleTables::problem(); !problem.empty()) {
+        refuseToStart(problem);
+        return 0;
+    }
     SplashHandOver::toGameScreen();
     WebStorage::shared().mount(kDataDirectory,
                                [options](bool loaded) { startGame(options, loaded); });

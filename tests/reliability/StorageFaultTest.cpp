@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ namespace fs = std::filesystem;
 
 constexpr int kNotSaved = 4;
 constexpr int kFolderInUse = 5;
+constexpr int kRulesCannotPlay = 6;
 constexpr int kFull = SQLITE_FULL;
 constexpr int kIoError = SQLITE_IOERR;
 
@@ -96,7 +98,41 @@ void handToUnprivileged(const fs::path& path) {
     }
 }
 
-enum class Expect { Unchanged, OnlyLoggedMoves };
+// Every file below `folder` with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    std::error_code error;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, error)) {
+        files[entry.path().string()] = entry.is_regular_file() ? bytesOf(entry.path()) : "(folder)";
+    }
+    return files;
+}
+
+// An asset root beside the data folder: the build's pictures, fonts and sounds and its
+// robots.csv, with score.csv as `table` leaves it (called with the path it would have).
+fs::path assetsBeside(const fs::path& data, const std::function<void(const fs::path&)>& table) {
+    const fs::path built = std::getenv("QUORVEL_ASSETS");
+    const fs::path root = data.parent_path() / "assets";
+    fs::create_directories(root / "data");
+    for (const char* folder : {"res", "fonts", "sounds"}) {
+        fs::create_directory_symlink(built / folder, root / folder);
+    }
+    fs::create_symlink(built / "data" / "robots.csv", root / "data" / "robots.csv");
+    table(root / "data" / "score.csv");
+    return root;
+}
+
+std::vector<std::string> dataFolderFlag(const fs::path& data) {
+    return {"--data-dir", data.string()};
+}
+
+std::vector<std::string> withAssetsBeside(const fs::path& data) {
+    return {"--data-dir", data.string(), "--assets", (data.parent_path() / "assets").string()};
+}
+
+// Nothing stored changes; with Untouched no file in the data folder is even created or rewritten
+// (a start refused before the store opens).
+enum class Expect { Unchanged, OnlyLoggedMoves, Untouched };
 
 struct Fault {
     const char* name;
@@ -108,6 +144,8 @@ struct Fault {
     int status;
     std::string words;
     Expect store;
+    // The flags that name the folders of the run.
+    std::function<std::vector<std::string>(const fs::path& data)> folders = dataFolderFlag;
 };
 
 class StorageFaultTest : public ::testing::Test {
@@ -142,8 +180,10 @@ class StorageFaultTest : public ::testing::Test {
             before = dumpOf(data, base / "scratch-before");
         }
 
-        std::vector<std::string> arguments = {"--headless", "--seconds", "20", "--data-dir",
-                                              data.string()};
+        const auto filesBefore = filesIn(data);
+        std::vector<std::string> arguments = {"--headless", "--seconds", "20"};
+        const auto folders = fault.folders(data);
+        arguments.insert(arguments.end(), folders.begin(), folders.end());
         const fs::path log = base / "moves.log";
         if (fault.play) {
             arguments.insert(arguments.end(),
@@ -156,8 +196,11 @@ class StorageFaultTest : public ::testing::Test {
         EXPECT_NE(run.output.find(fault.words), std::string::npos) << run.output;
         EXPECT_TRUE(failureReportsIn(run.output).empty()) << run.output;
 
-        if (fault.store == Expect::Unchanged) {
+        if (fault.store != Expect::OnlyLoggedMoves) {
             EXPECT_EQ(dumpOf(data, base / "scratch-after"), before);
+            if (fault.store == Expect::Untouched) {
+                EXPECT_TRUE(filesIn(data) == filesBefore) << "a file of the data folder changed";
+            }
             return;
         }
         const StoredState state = StoredState::read(data.string(), (base / "check").string());
@@ -183,6 +226,24 @@ Fault unwritable(const char* name, std::function<void(const fs::path& data)> res
             kNotSaved,
             "settings.db cannot be written",
             Expect::Unchanged};
+}
+
+// Tables the rules cannot play without, refused at start before anything is stored.
+Fault withoutScores(const char* name, std::function<void(const fs::path& table)> table,
+                    const char* words, std::vector<std::string> prefix = {}) {
+    return {name,
+            [table](const fs::path& data) {
+                assetsBeside(data, table);
+                handToUnprivileged(data.parent_path() / "assets");
+                return data;
+            },
+            std::move(prefix),
+            {},
+            true,
+            kRulesCannotPlay,
+            words,
+            Expect::Untouched,
+            withAssetsBeside};
 }
 
 TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
@@ -280,6 +341,38 @@ TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
          0,
          "written by another database, aside to",
          Expect::Unchanged},
+        {"the asset root does not exist",
+         same,
+         {},
+         {},
+         true,
+         kRulesCannotPlay,
+         "the asset root /nonexistent/quorvel-assets does not exist",
+         Expect::Untouched,
+         [](const fs::path& data) {
+             return std::vector<std::string>{"--data-dir", data.string(), "--assets",
+                                             "/nonexistent/quorvel-assets"};
+         }},
+        withoutScores(
+            "score.csv is missing", [](const fs::path&) {},
+            "score.csv is missing from the asset root"),
+        withoutScores(
+            "score.csv is empty", [](const fs::path& table) { std::ofstream{table}; },
+            "score.csv is empty; the game cannot start without it"),
+        withoutScores(
+            "score.csv pays for no chain",
+            [](const fs::path& table) { std::ofstream(table) << "size,points\n0,5\n40,9\n"; },
+            "score.csv holds no points for any chain size"),
+        withoutScores(
+            "score.csv is a folder", [](const fs::path& table) { fs::create_directory(table); },
+            "score.csv cannot be read (it is a folder)"),
+        withoutScores(
+            "score.csv nobody may read",
+            [](const fs::path& table) {
+                std::ofstream(table) << "1,10\n";
+                fs::permissions(table, fs::perms::none);
+            },
+            "score.csv cannot be read (Permission denied)", asUnprivileged()),
     };
     for (const Fault& fault : faults) {
         runCase(fault);

@@ -4,6 +4,8 @@
 'use strict';
 
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
 const {test} = require('node:test');
 const h = require('./harness.js');
 
@@ -136,6 +138,34 @@ test('the canvas keeps the design aspect, fills the window and is sharp at the p
          assert.deepEqual(problems, [], name);
          await context.close();
        }
+     });
+
+test('a site whose score table is blank says so in the console and on the page, and does not start',
+     h.TEST_OPTIONS, async (t) => {
+       const {browser, server} = await h.openSession(t);
+       // No worker: the damaged package must come from the network, where it is damaged.
+       const context = await browser.newContext({viewport: {width: 600, height: 1000}, serviceWorkers: 'block'});
+       const page = await context.newPage();
+       const lines = [];
+       page.on('console', (message) => lines.push(message.text()));
+       const table = fs.readFileSync(path.join(process.env.QUORVEL_ASSETS, 'data', 'score.csv'));
+       await page.route('**/quorvel.data', async (route) => {
+         const response = await route.fetch();
+         const body = await response.body();
+         const at = body.indexOf(table);
+         assert.notEqual(at, -1, 'the package holds score.csv as the desktop has it');
+         body.fill(0, at, at + table.length);
+         await route.fulfill({response, body});
+       });
+       await page.goto(server.url, {timeout: h.TIMEOUT.load});
+       await page.locator('#loading.failed').waitFor({timeout: h.TIMEOUT.load});
+       assert.match(await page.locator('#detail').textContent(), /score\.csv is empty/);
+       assert.match(await page.locator('#status').textContent(), /始められません/);
+       await h.waitUntil(async () => lines.some((text) => /score\.csv is empty/.test(text)),
+                         'the console names the table');
+       await page.screenshot({path: h.artifactPath('browser-no-score-table.png')});
+       assert.equal(await page.evaluate(() => performance.getEntriesByName('quorvel-first-frame').length), 0);
+       assert.equal(await page.evaluate(() => Module.FS.analyzePath('/quorvel/settings.db').exists), false);
      });
 
 test('the web manifest names the game and its icons, and every file it names is served', h.TEST_OPTIONS,

@@ -18,6 +18,7 @@
 #include "app/AppController.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/SettingsStore.h"
+#include "game/RuleTables.h"
 
 namespace {
 
@@ -117,18 +118,19 @@ int main(int argc, char** argv) {
         return options.help ? 0 : 2;
     }
 
+    engine::Files& files = engine::Files::shared();
+    files.setSearchPaths({"data", "res", "fonts", "sounds"});
+    if (const std::string problem = RuleTables::problem(); !problem.empty()) {
+        std::fprintf(stderr, "quorvel-balance: %s; the rules cannot play without it\n",
+                     problem.c_str());
+        return 6;
+    }
     const std::optional<std::filesystem::path> store = makeStoreFolder();
     if (!store) {
         std::perror("quorvel-balance: temporary folder");
         return 1;
     }
-    engine::Files& files = engine::Files::shared();
     files.setWritableDirectory(store->string());
-    files.setSearchPaths({"data", "res", "fonts", "sounds"});
-    if (!files.exists("score.csv")) {
-        std::fprintf(stderr, "note: score.csv not found under %s; robots pay no points\n",
-                     files.assetRoot().c_str());
-    }
     engine::SettingsStore::openSharedAt(store->string());
     AppController::getInstance()->init();
 

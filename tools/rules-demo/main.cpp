@@ -27,6 +27,7 @@
 #include "game/MoveOutcome.h"
 #include "game/MovePlanner.h"
 #include "game/RandomStream.h"
+#include "game/RuleTables.h"
 
 namespace {
 
@@ -253,9 +254,10 @@ int main(int argc, char** argv) {
     engine::Files& files = engine::Files::shared();
     files.setWritableDirectory(dataDir);
     files.setSearchPaths({"data", "res", "fonts", "sounds"});
-    if (!files.exists("score.csv")) {
-        std::fprintf(stderr, "note: score.csv not found under %s; robots pay no points\n",
-                     files.assetRoot().c_str());
+    if (const std::string problem = RuleTables::problem(); !problem.empty()) {
+        std::fprintf(stderr, "quorvel-rules-demo: %s; the rules cannot play without it\n",
+                     problem.c_str());
+        return 6;
     }
     engine::SettingsStore::openSharedAt(dataDir);
     AppController::getInstance()->init();

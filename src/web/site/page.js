@@ -11,6 +11,7 @@ const canvas = document.getElementById('canvas');
 const loading = document.getElementById('loading');
 const progress = document.getElementById('progress');
 const statusLine = document.getElementById('status');
+const detailLine = document.getElementById('detail');
 
 // The largest box of the design's aspect that fits the window, in CSS pixels.
 function canvasBox() {
@@ -73,11 +74,12 @@ function showStatus(text) {
   }
 }
 
-function showFailure() {
+function showFailure(text = '読み込めませんでした。ページを再読み込みしてください。', detail = '') {
   loading.hidden = false;
   loading.classList.remove('done');
   loading.classList.add('failed');
-  statusLine.textContent = '読み込めませんでした。ページを再読み込みしてください。';
+  statusLine.textContent = text;
+  detailLine.textContent = detail;
 }
 
 function registerServiceWorker() {
@@ -90,7 +92,11 @@ function registerServiceWorker() {
 var Module = {
   canvas,
   setStatus: showStatus,
-  onAbort: showFailure,
+  onAbort: () => showFailure(),
+  // Called by the game when the files it cannot play without are missing from the site.
+  onStartFailure(message) {
+    showFailure('ゲームのデータが欠けているため始められません。', message);
+  },
   // Called by the game once its first frame is on the canvas.
   onFirstFrame() {
     performance.mark('quorvel-first-frame');
