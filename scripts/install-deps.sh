@@ -14,8 +14,8 @@ packages=(
   # asset generation
   libcairo2-dev libpango1.0-dev lame
   fonts-motoya-l-maruberi fonts-yanone-kaffeesatz fontconfig
-  # tests, fuzzing, benchmarks
-  libgtest-dev libgmock-dev libbenchmark-dev
+  # tests, fuzzing, benchmarks (zlib: PNG files made byte by byte)
+  libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev
   clang libclang-rt-14-dev
   xvfb xdotool xauth libx11-dev openbox
   default-jdk-headless

@@ -1,7 +1,6 @@
 #include "main/DesktopRun.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <csignal>
 #include <cstdio>
@@ -24,6 +23,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/HostCalls.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
@@ -88,7 +88,14 @@ void setWindowIcon(engine::SdlWindow& window) {
     if (path.empty()) {
         return;
     }
-    if (SDL_Surface* icon = IMG_Load(path.c_str())) {
+    // Read as every other picture is, within its size bound.
+    std::optional<engine::Image> image = engine::Image::load(path);
+    if (!image) {
+        return;
+    }
+    if (SDL_Surface* icon =
+            SDL_CreateRGBSurfaceWithFormatFrom(image->data(), image->width(), image->height(), 32,
+                                               image->width() * 4, SDL_PIXELFORMAT_RGBA32)) {
         SDL_SetWindowIcon(static_cast<SDL_Window*>(window.sdlWindow()), icon);
         SDL_FreeSurface(icon);
     }

@@ -19,6 +19,7 @@
 
 #include "FailureReports.h"
 #include "MoveLogReader.h"
+#include "PngFile.h"
 #include "ProgramRun.h"
 #include "StoredStateCheck.h"
 #include "engine/platform/DataFolderLock.h"
@@ -416,6 +417,54 @@ TEST_F(StorageFaultTest, ATableOfAnotherShapeIsMovedAsideUntouched) {
     ASSERT_NE(at, std::string::npos) << run.output;
     const std::string moved = run.output.substr(at + 9, run.output.find('\n', at) - at - 9);
     EXPECT_EQ(bytesOf(moved), bytes);
+}
+
+// Files handed to the program that would fill the memory: each is refused with what is at
+// fault, and the store stays as it was.
+TEST_F(StorageFaultTest, HostileInputFilesAreRefusedAndTheStoreKept) {
+    const fs::path base = root() / "hostile";
+    fs::remove_all(base);
+    fs::create_directories(base);
+    // The asset root with every picture in it claiming 20000 x 20000 pixels.
+    const fs::path assets = base / "assets";
+    const fs::path shipped = std::getenv("QUORVEL_ASSETS");
+    for (const auto& entry : fs::recursive_directory_iterator(shipped)) {
+        const fs::path copy = assets / fs::relative(entry.path(), shipped);
+        if (entry.is_directory()) {
+            fs::create_directories(copy);
+        } else if (entry.path().extension() == ".png") {
+            std::ofstream(copy, std::ios::binary) << PngFile::claiming(20000, 20000);
+        } else {
+            fs::create_symlink(entry.path(), copy);
+        }
+    }
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int status;
+        std::string words;
+    } inputs[] = {
+        {"pictures claiming 20000 x 20000 pixels",
+         {"--assets", assets.string()},
+         0,
+         "claims 20000 x 20000 pixels, more than the 16777216 a picture may have"},
+    };
+    for (const auto& input : inputs) {
+        SCOPED_TRACE(input.name);
+        const fs::path data = base / "data";
+        fs::remove_all(data);
+        fs::copy(root() / "played", data, fs::copy_options::recursive);
+        const std::string before = dumpOf(data, base / "scratch-before");
+        std::vector<std::string> arguments = {"--headless", "--seconds", "5", "--data-dir",
+                                              data.string()};
+        arguments.insert(arguments.end(), input.arguments.begin(), input.arguments.end());
+        const auto run = ProgramRun::of(arguments, (base / "output.txt").string());
+        EXPECT_TRUE(run.exit.exited) << run.output;
+        EXPECT_EQ(run.exit.code, input.status) << run.output;
+        EXPECT_NE(run.output.find(input.words), std::string::npos) << run.output;
+        EXPECT_TRUE(failureReportsIn(run.output).empty()) << run.output;
+        EXPECT_EQ(dumpOf(data, base / "scratch-after"), before);
+    }
 }
 
 }  // namespace

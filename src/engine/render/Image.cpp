@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace engine {
@@ -30,6 +32,40 @@ std::optional<Image> fromSurface(SDL_Surface* loaded) {
     return image;
 }
 
+// The width and height a PNG file's header claims, read from its first 24 bytes: the signature,
+// then the IHDR chunk's length and name, then its two big-endian 32-bit sizes.
+struct PngSize {
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+};
+
+std::optional<PngSize> pngSize(SDL_RWops* file) {
+    static constexpr std::array<std::uint8_t, 16> kStart = {
+        0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    std::array<std::uint8_t, 24> bytes{};
+    if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size() ||
+        !std::equal(kStart.begin(), kStart.end(), bytes.begin())) {
+        return std::nullopt;
+    }
+    const auto bigEndian = [&bytes](std::size_t at) {
+        return std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
+               std::uint64_t{bytes[at + 2]} << 8 | std::uint64_t{bytes[at + 3]};
+    };
+    return PngSize{bigEndian(16), bigEndian(20)};
+}
+
+std::string refusalOf(const std::optional<PngSize>& size) {
+    if (!size) {
+        return "not a PNG file";
+    }
+    if (size->width * size->height > Image::kMostPixels) {
+        return "claims " + std::to_string(size->width) + " x " + std::to_string(size->height) +
+               " pixels, more than the " + std::to_string(Image::kMostPixels) +
+               " a picture may have";
+    }
+    return "";
+}
+
 }  // namespace
 
 Image::Image(int width, int height, Color fill)
@@ -44,7 +80,28 @@ Image::Image(int width, int height, Color fill)
 }
 
 std::optional<Image> Image::load(const std::string& path) {
-    return fromSurface(IMG_Load(path.c_str()));
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    // The size is read from the same open file that is then decoded.
+    if (!refusalOf(pngSize(file)).empty() || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+        SDL_RWclose(file);
+        return std::nullopt;
+    }
+    SDL_Surface* decoded = IMG_LoadPNG_RW(file);
+    SDL_RWclose(file);
+    return fromSurface(decoded);
+}
+
+std::string Image::refusal(const std::string& path) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) {
+        return "";
+    }
+    std::string reason = refusalOf(pngSize(file));
+    SDL_RWclose(file);
+    return reason;
 }
 
 bool Image::savePng(const std::string& path) const {

@@ -17,8 +17,15 @@ class Image {
     Image() = default;
     Image(int width, int height, Color fill = Color(0, 0, 0, 0));
 
-    // Any format SDL2_image reads (PNG above all); nothing when the file is missing or unreadable.
+    // A file claiming more pixels than this (4096 x 4096, 64 MiB decoded) is refused before its
+    // pixels are decoded: its header alone would otherwise have the memory taken.
+    static constexpr std::uint64_t kMostPixels = 4096ull * 4096ull;
+
+    // A PNG file (its size is read from its header first); nothing when the file is missing,
+    // not a PNG, larger than kMostPixels or unreadable.
     static std::optional<Image> load(const std::string& path);
+    // Why `load` refuses `path` without decoding it, in words; empty when it would try.
+    static std::string refusal(const std::string& path);
     // Writes a PNG file; false when it cannot be written or the image is empty.
     bool savePng(const std::string& path) const;
 

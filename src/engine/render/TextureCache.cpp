@@ -32,7 +32,7 @@ Texture* TextureCache::texture(const std::string& file) {
     if (found != textures_.end()) {
         return found->second.get();
     }
-    const char* problem = nullptr;
+    std::string problem;
     std::optional<Image> image;
     Renderer* renderer = Renderer::current();
     std::string path = Files::shared().fullPath(file);
@@ -41,11 +41,14 @@ Texture* TextureCache::texture(const std::string& file) {
     } else if (path.empty()) {
         problem = "file not found";
     } else if (!(image = decoded(path))) {
-        problem = "not a readable picture";
+        problem = Image::refusal(path);
+        if (problem.empty()) {
+            problem = "not a readable picture";
+        }
     }
-    if (problem) {
+    if (!problem.empty()) {
         if (reportedMissing_.insert(file).second) {
-            std::fprintf(stderr, "warning: texture \"%s\": %s\n", file.c_str(), problem);
+            std::fprintf(stderr, "warning: texture \"%s\": %s\n", file.c_str(), problem.c_str());
         }
         return nullptr;
     }

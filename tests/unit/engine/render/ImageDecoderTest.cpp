@@ -6,6 +6,7 @@
 #include <fstream>
 #include <thread>
 
+#include "PngFile.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/NullRenderer.h"
@@ -94,6 +95,44 @@ TEST_F(ImageDecoderTest, PrefetchedTextureIsMadeInALaterFrameOnTheMainThread) {
     ASSERT_TRUE(SpriteFrameCache::shared().addFramesFromFile(atlas));
     EXPECT_FALSE(decoder.isPending(atlasPicture)) << "the frames took the decoded picture";
     EXPECT_EQ(SpriteFrameCache::shared().frame("a.png")->texture()->height(), 32);
+}
+
+// A picture's header is read before its pixels: one claiming more than the bound is refused
+// without being decoded, by the worker too, whatever it holds.
+TEST_F(ImageDecoderTest, PicturesClaimingMoreThanTheBoundAreNotDecoded) {
+    const auto write = [this](const std::string& name, const std::string& bytes) {
+        std::ofstream(dir / name, std::ios::binary) << bytes;
+        return (dir / name).string();
+    };
+    const std::string small = write("small.png", PngFile::blank(3, 2));
+    ASSERT_TRUE(Image::load(small)) << "the made file is a sound PNG";
+    EXPECT_EQ(Image::load(small)->width(), 3);
+
+    // One row over the bound, and small on disk: without the bound it decodes to 64 MiB.
+    const std::string over = write("over.png", PngFile::blank(4097, 4096));
+    EXPECT_FALSE(Image::load(over));
+    decoder.prefetch(over, nullptr);
+    auto taken = decoder.take(over);
+    ASSERT_TRUE(taken);
+    EXPECT_FALSE(*taken);
+
+    const struct {
+        std::string bytes;
+        std::string refusal;
+    } cases[] = {
+        {PngFile::claiming(4096, 4096), ""},
+        {PngFile::claiming(16777216, 1), ""},
+        {PngFile::claiming(4097, 4096), "claims 4097 x 4096 pixels, more than the 16777216"},
+        {PngFile::claiming(20000, 20000), "claims 20000 x 20000 pixels"},
+        {PngFile::claiming(0xffffffff, 0xffffffff), "claims 4294967295 x 4294967295 pixels"},
+        {PngFile::claiming(1, 1).substr(0, 20), "not a PNG file"},
+        {"GIF89a", "not a PNG file"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write("claims.png", c.bytes);
+        EXPECT_EQ(Image::refusal(path).substr(0, c.refusal.size()), c.refusal) << c.refusal;
+        EXPECT_EQ(Image::refusal(path).empty(), c.refusal.empty()) << c.refusal;
+    }
 }
 
 }  // namespace
