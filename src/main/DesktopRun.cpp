@@ -300,6 +300,13 @@ int runDesktop(const ProgramOptions& given) {
         std::fprintf(stderr, "quorvel: %s; the game cannot start without it\n", problem.c_str());
         return kRulesCannotPlayStatus;
     }
+    if (files.writableDirectory().empty()) {
+        std::fprintf(stderr,
+                     "quorvel: no folder for the game's data: no home (HOME is not an absolute "
+                     "path and the password database has none) and XDG_DATA_HOME is not an "
+                     "absolute path; name one with --data-dir or QUORVEL_DATA_DIR\n");
+        return 2;
+    }
     InputFiles input = openInputFiles(options);
     if (!input.error.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());

@@ -5,6 +5,7 @@
 // the database as it was (its dump before and after the run), unless the player's own moves
 // changed it.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
@@ -32,6 +33,9 @@ namespace fs = std::filesystem;
 constexpr int kNotSaved = 4;
 constexpr int kFolderInUse = 5;
 constexpr int kRulesCannotPlay = 6;
+constexpr int kUnusable = 2;
+// A user id the password database does not know.
+constexpr uid_t kUnknownUser = 54321;
 constexpr int kFull = SQLITE_FULL;
 constexpr int kIoError = SQLITE_IOERR;
 
@@ -247,9 +251,31 @@ Fault withoutScores(const char* name, std::function<void(const fs::path& table)>
             withAssetsBeside};
 }
 
+// No folder named by a flag or variable, relative HOME and XDG_DATA_HOME (both ignored), and a
+// user the password database does not know: the program, started in `here`, must not take the
+// current folder for its data.
+Fault withoutAHome(const fs::path& here) {
+    const std::string user = std::to_string(kUnknownUser);
+    return {"no home at all",
+            [here](const fs::path&) {
+                fs::create_directories(here);
+                fs::permissions(here, fs::perms::all);
+                return here;
+            },
+            {"/usr/bin/setpriv", "--reuid=" + user, "--regid=" + user, "--clear-groups",
+             "/usr/bin/env", "-u", "QUORVEL_DATA_DIR", "-C", here.string(), "HOME=relative/home",
+             "XDG_DATA_HOME=relative/data"},
+            {},
+            true,
+            kUnusable,
+            "no folder for the game's data: no home",
+            Expect::Untouched,
+            [](const fs::path&) { return std::vector<std::string>{}; }};
+}
+
 TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
     const auto same = [](const fs::path& data) { return data; };
-    const std::vector<Fault> faults = {
+    std::vector<Fault> faults = {
         {"the data folder is a file",
          [](const fs::path& data) {
              std::ofstream(data.parent_path() / "a-file") << "x";
@@ -375,6 +401,9 @@ TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
             },
             "score.csv cannot be read (Permission denied)", asUnprivileged()),
     };
+    if (geteuid() == 0 && !getpwuid(kUnknownUser)) {
+        faults.push_back(withoutAHome(root() / "case" / "current-folder"));
+    }
     for (const Fault& fault : faults) {
         runCase(fault);
     }

@@ -1,5 +1,8 @@
 #include "engine/platform/Files.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -58,18 +61,33 @@ std::string defaultAssetRoot() {
     return installed;
 }
 
+// HOME when it is an absolute path, else the user's home in the password database; empty when
+// neither gives one.
+std::string homeFolder() {
+    std::string home = environment("HOME");
+    if (fs::path(home).is_absolute()) {
+        return home;
+    }
+    const passwd* user = getpwuid(getuid());
+    if (user && user->pw_dir && fs::path(user->pw_dir).is_absolute()) {
+        return user->pw_dir;
+    }
+    return {};
+}
+
+// As the XDG base directories have it: a relative XDG_DATA_HOME is ignored. Without a home there
+// is no default at all, rather than the current folder.
 std::string defaultWritableDirectory() {
     std::string fromEnvironment = environment("QUORVEL_DATA_DIR");
     if (!fromEnvironment.empty()) {
         return fromEnvironment;
     }
-    std::string xdg = environment("XDG_DATA_HOME");
-    if (!xdg.empty()) {
-        return (fs::path(xdg) / "quorvel").string();
+    fs::path xdg = environment("XDG_DATA_HOME");
+    if (xdg.is_absolute()) {
+        return (xdg / "quorvel").string();
     }
-    std::string home = environment("HOME");
-    fs::path base = home.empty() ? fs::path(".") : fs::path(home);
-    return (base / ".local" / "share" / "quorvel").string();
+    std::string home = homeFolder();
+    return home.empty() ? home : (fs::path(home) / ".local" / "share" / "quorvel").string();
 }
 
 // A relative name may not climb out of the folder it is looked up in: "../x" and "a/../../x"
@@ -109,7 +127,7 @@ const std::string& Files::writableDirectory() {
     if (!writableDirectory_) {
         writableDirectory_ = defaultWritableDirectory();
     }
-    if (!isDirectory(*writableDirectory_)) {
+    if (!writableDirectory_->empty() && !isDirectory(*writableDirectory_)) {
         std::error_code error;
         fs::create_directories(*writableDirectory_, error);
     }

@@ -11,8 +11,10 @@ namespace engine {
 //
 // The asset root comes from QUORVEL_ASSETS, else the build's asset folder, else the installed
 // one found relative to the executable; the writable directory from QUORVEL_DATA_DIR, else
-// $XDG_DATA_HOME/quorvel (~/.local/share/quorvel), created on first use. Both are read when
-// first needed and may be set explicitly before that (command-line flags, tests).
+// $XDG_DATA_HOME/quorvel when that is an absolute path, else ~/.local/share/quorvel (the home
+// from HOME when absolute, else from the password database), created on first use; with no home
+// at all there is none (empty). Both are read when first needed and may be set explicitly
+// before that (command-line flags, tests).
 class Files {
   public:
     static Files& shared();
@@ -20,6 +22,7 @@ class Files {
     void setAssetRoot(const std::string& directory);
     const std::string& assetRoot();
     void setWritableDirectory(const std::string& directory);
+    // Empty when no folder can be found (no --data-dir, no variable, no home).
     const std::string& writableDirectory();
 
     // Sub-folders of the asset root searched in order, e.g. {"data", "res", "fonts", "sounds"}.

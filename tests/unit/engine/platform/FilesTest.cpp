@@ -130,6 +130,8 @@ TEST(FilesLocations, WritableDirectoryComesFromTheEnvironmentInOrder) {
         {"then XDG_DATA_HOME", nullptr, xdg.c_str(), xdg + "/quorvel"},
         {"then the home folder", nullptr, nullptr, home + "/.local/share/quorvel"},
         {"an empty variable counts as unset", "", "", home + "/.local/share/quorvel"},
+        {"a relative XDG_DATA_HOME is ignored", nullptr, "relative/xdg",
+         home + "/.local/share/quorvel"},
     };
     for (const Case& c : cases) {
         Environment environment;
