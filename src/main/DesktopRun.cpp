@@ -103,10 +103,7 @@ void setWindowIcon(engine::SdlWindow& window) {
 
 // The options of the recorded run, taken over for its replay; a message when they cannot be.
 std::string applyRecordedOptions(const engine::InputRecording& recording, ProgramOptions& options) {
-    auto parsed = ProgramOptions::parse({"--seed", recording.headerValue("seed"), "--frame-size",
-                                         recording.headerValue("frame-size"), "--density",
-                                         recording.headerValue("density"), "--ads",
-                                         recording.headerValue("ads")});
+    auto parsed = ProgramOptions::fromRecordingHeader(recording.header);
     if (!parsed.options) {
         return "the recording's header cannot be used: " + parsed.error;
     }
@@ -136,6 +133,18 @@ struct InputFiles {
     std::string error;
 };
 
+void reportIdleTailCut(const engine::InputReplayer& replayer) {
+    if (!replayer.cutsIdleTail()) {
+        return;
+    }
+    const auto& events = replayer.recording().events;
+    std::fprintf(stderr,
+                 "quorvel: the recording ends at frame %lu, long after its last event (frame "
+                 "%lu); the replay stops at frame %lu\n",
+                 replayer.recording().endFrame, events.empty() ? 0UL : events.back().frame,
+                 replayer.lastFrame());
+}
+
 InputFiles openInputFiles(ProgramOptions& options) {
     InputFiles files;
     if (!options.replayFile.empty()) {
@@ -148,11 +157,18 @@ InputFiles openInputFiles(ProgramOptions& options) {
         } else {
             files.error = applyRecordedOptions(*recording, options);
             files.replayer.emplace(std::move(*recording));
+            if (files.error.empty()) {
+                reportIdleTailCut(*files.replayer);
+            }
         }
     }
     if (!options.recordFile.empty()) {
         if (!options.seed) {
             options.seed = freshSeed();
+        }
+        // Refused before the file is made: a recording its replay would start differently from.
+        if (files.error = options.recordingHeaderProblem(); !files.error.empty()) {
+            return files;
         }
         files.recordStream.open(options.recordFile, std::ios::out | std::ios::trunc);
         if (!files.recordStream) {

@@ -31,6 +31,12 @@ bool readFrameSize(const std::string& text, engine::Size& size) {
     return true;
 }
 
+// Whole pixels; wide enough for any size that reads as a float.
+std::string frameSizeText(engine::Size size) {
+    return std::to_string(static_cast<long long>(size.width)) + "x" +
+           std::to_string(static_cast<long long>(size.height));
+}
+
 using Setter = std::function<bool(ProgramOptions&, const std::string&)>;
 
 const std::map<std::string, Setter>& valueFlags() {
@@ -229,8 +235,44 @@ void ProgramOptions::applySeed() const {
 std::map<std::string, std::string> ProgramOptions::recordingHeader() const {
     return {{"version", QUORVEL_VERSION},
             {"seed", std::to_string(seed.value_or(0))},
-            {"frame-size", std::to_string(static_cast<int>(frameSize.width)) + "x" +
-                               std::to_string(static_cast<int>(frameSize.height))},
+            {"frame-size", frameSizeText(frameSize)},
             {"density", std::to_string(density)},
             {"ads", DesktopAdService::fillName(ads)}};
+}
+
+ParsedOptions ProgramOptions::fromRecordingHeader(
+    const std::map<std::string, std::string>& header) {
+    const auto value = [&header](const char* name) {
+        const auto found = header.find(name);
+        return found == header.end() ? std::string() : found->second;
+    };
+    return parse({"--seed", value("seed"), "--frame-size", value("frame-size"), "--density",
+                  value("density"), "--ads", value("ads")});
+}
+
+std::string ProgramOptions::recordingHeaderProblem() const {
+    const auto header = recordingHeader();
+    const struct {
+        const char* name;
+        std::string given;
+        std::function<bool(const ProgramOptions&)> same;
+    } values[] = {
+        {"seed", std::to_string(seed.value_or(0)),
+         [this](const ProgramOptions& read) { return read.seed.value_or(0) == seed.value_or(0); }},
+        {"frame-size", frameSizeText(frameSize),
+         [this](const ProgramOptions& read) { return read.frameSize == frameSize; }},
+        {"density", engine::shortestText(density),
+         [this](const ProgramOptions& read) { return read.density == density; }},
+        {"ads", DesktopAdService::fillName(ads),
+         [this](const ProgramOptions& read) { return read.ads == ads; }},
+    };
+    for (const auto& value : values) {
+        const std::string written = header.at(value.name);
+        const auto read = parse({std::string("--") + value.name, written});
+        if (!read.options || !value.same(*read.options)) {
+            return std::string("the ") + value.name + " " + value.given +
+                   " cannot be recorded exactly: the recording would say " + written;
+        }
+    }
+    return "";
 }

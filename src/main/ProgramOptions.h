@@ -48,6 +48,11 @@ struct ProgramOptions {
     void applySeed() const;
     // What a replay needs to start the same run: the header of a recording.
     std::map<std::string, std::string> recordingHeader() const;
+    // Why the header cannot carry this run's options exactly (its replay would start another
+    // run), or the empty text.
+    std::string recordingHeaderProblem() const;
+    // The options a recording's header gives its replay.
+    static ParsedOptions fromRecordingHeader(const std::map<std::string, std::string>& header);
 
     static std::string usage(const std::string& program);
 };

@@ -94,6 +94,38 @@ TEST(ProgramOptionsTest, RejectsWhatCannotBeUsed) {
     }
 }
 
+// A recording's header is what its replay starts from: a value it would carry only rounded
+// would start another run, so recording with it is refused.
+TEST(ProgramOptionsTest, RecordingIsRefusedForValuesItsHeaderCannotCarryExactly) {
+    struct Row {
+        Args arguments;
+        const char* problem;  // empty: recorded as given
+    };
+    const Row rows[] = {
+        {{"--seed", "4294967295", "--ads", "nofill"}, ""},
+        {{"--density", "2.625", "--frame-size", "1125x2001"}, ""},
+        {{"--density", "1e-7"}, "the density 1e-07 cannot be recorded exactly"},
+        {{"--density", "1.2345678"}, "the density 1.2345678 cannot be recorded exactly"},
+        {{"--frame-size", "2147483647x100"}, "the frame-size 2147483648x100 cannot be recorded"},
+    };
+    for (const auto& row : rows) {
+        auto parsed = ProgramOptions::parse(row.arguments);
+        ASSERT_TRUE(parsed.options) << parsed.error;
+        const std::string problem = parsed.options->recordingHeaderProblem();
+        if (*row.problem == '\0') {
+            EXPECT_EQ(problem, "") << row.arguments.front();
+            const auto replayed =
+                ProgramOptions::fromRecordingHeader(parsed.options->recordingHeader());
+            ASSERT_TRUE(replayed.options) << replayed.error;
+            EXPECT_EQ(replayed.options->density, parsed.options->density);
+            EXPECT_EQ(replayed.options->frameSize, parsed.options->frameSize);
+            EXPECT_EQ(replayed.options->ads, parsed.options->ads);
+        } else {
+            EXPECT_EQ(problem.rfind(row.problem, 0), 0u) << problem;
+        }
+    }
+}
+
 TEST(ProgramOptionsTest, EnvironmentFillsOnlyWhatTheFlagsLeftOpen) {
     setenv("QUORVEL_DATA_DIR", "/env/data", 1);
     setenv("QUORVEL_ASSETS", "/env/assets", 1);

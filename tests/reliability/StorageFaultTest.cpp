@@ -448,12 +448,18 @@ TEST_F(StorageFaultTest, ATableOfAnotherShapeIsMovedAsideUntouched) {
     EXPECT_EQ(bytesOf(moved), bytes);
 }
 
-// Files handed to the program that would fill the memory: each is refused with what is at
-// fault, and the store stays as it was.
+// Files handed to the program that would have it run for hours, fill the memory or record what
+// its replay cannot start from: each is refused with the line or the value at fault, and the
+// store stays as it was.
 TEST_F(StorageFaultTest, HostileInputFilesAreRefusedAndTheStoreKept) {
     const fs::path base = root() / "hostile";
     fs::remove_all(base);
     fs::create_directories(base);
+    const auto file = [&base](const std::string& name, const std::string& text) {
+        std::ofstream(base / name, std::ios::binary) << text;
+        return (base / name).string();
+    };
+    const std::string start = "quorvel-input 1\nheader seed 3\n0 check ";
     // The asset root with every picture in it claiming 20000 x 20000 pixels.
     const fs::path assets = base / "assets";
     const fs::path shipped = std::getenv("QUORVEL_ASSETS");
@@ -473,6 +479,27 @@ TEST_F(StorageFaultTest, HostileInputFilesAreRefusedAndTheStoreKept) {
         int status;
         std::string words;
     } inputs[] = {
+        {"an endless line", {"--replay", "/dev/zero"}, 2, "line 1: longer than 4096 characters"},
+        {"a checkpoint cut short",
+         {"--replay", file("cut.rec", start + "0123abcd\nend 60\n")},
+         2,
+         "line 3: bad event"},
+        {"a checkpoint that is not hex",
+         {"--replay", file("hex.rec", start + "0123456789abcdeg\nend 60\n")},
+         2,
+         "line 3: bad event"},
+        {"a recording without its end",
+         {"--replay", file("open.rec", start + "0123456789abcdef\n5 down 0 1 2\n")},
+         2,
+         "stops at line 4 without its \"end <frame>\" line"},
+        {"a density the header cannot hold",
+         {"--density", "1e-7", "--record", (base / "dense.rec").string()},
+         2,
+         "the density 1e-07 cannot be recorded exactly"},
+        {"a frame size past 31 bits",
+         {"--frame-size", "2147483647x100", "--record", (base / "wide.rec").string()},
+         2,
+         "the frame-size 2147483648x100 cannot be recorded exactly"},
         {"pictures claiming 20000 x 20000 pixels",
          {"--assets", assets.string()},
          0,
@@ -494,6 +521,8 @@ TEST_F(StorageFaultTest, HostileInputFilesAreRefusedAndTheStoreKept) {
         EXPECT_TRUE(failureReportsIn(run.output).empty()) << run.output;
         EXPECT_EQ(dumpOf(data, base / "scratch-after"), before);
     }
+    EXPECT_FALSE(fs::exists(base / "dense.rec")) << "nothing is recorded";
+    EXPECT_FALSE(fs::exists(base / "wide.rec")) << "nothing is recorded";
 }
 
 }  // namespace

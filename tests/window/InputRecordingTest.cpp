@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -117,7 +118,7 @@ TEST(InputRecordingTest, RecorderWritesWhatItPassesOnWithTheFrameThatDispatchesI
     frame = 8;
     recorder.touchEnded(0, {10, 20});
     recorder.keyPressed(engine::Key::Escape);
-    recorder.checkpoint(8, "abc");
+    recorder.checkpoint(8, "0123456789abcdef");
     recorder.quitRequested();
     recorder.finish(9);
     recorder.touchBegan(0, {1, 1});  // after the end: passed on, not recorded
@@ -130,16 +131,23 @@ TEST(InputRecordingTest, RecorderWritesWhatItPassesOnWithTheFrameThatDispatchesI
     EXPECT_EQ(read->events[0], touch(7, Kind::Began, 0, 10, 20));
     EXPECT_EQ(read->events[1], touch(8, Kind::Ended, 0, 10, 20));
     EXPECT_EQ(read->events[2].key, engine::Key::Escape);
-    EXPECT_EQ(read->events[3], check(8, "abc"));
+    EXPECT_EQ(read->events[3], check(8, "0123456789abcdef"));
     EXPECT_EQ(read->endFrame, 9u);
 }
 
-TEST(InputRecordingTest, ARecordingCutShortIsTakenUpToItsLastEvent) {
+TEST(InputRecordingTest, LinesEndingInCarriageReturnsReadAsTheSameRecording) {
+    std::ostringstream out;
+    sample().write(out);
+    std::string crlf;
+    for (char c : out.str()) {
+        crlf += c == '\n' ? "\r\n" : std::string(1, c);
+    }
     std::string error;
-    const auto read = readText("quorvel-input 1\nheader seed 3\n4 down 0 1 2\n6 up 0 1 2\n", error);
+    const auto read = readText(crlf, error);
     ASSERT_TRUE(read) << error;
-    EXPECT_EQ(read->events.size(), 2u);
-    EXPECT_EQ(read->endFrame, 6u);
+    EXPECT_EQ(read->header, sample().header);
+    EXPECT_EQ(read->events, sample().events);
+    EXPECT_EQ(read->endFrame, sample().endFrame);
 }
 
 TEST(InputRecordingTest, TextsThatAreNoRecordingAreRefusedWithTheLine) {
@@ -157,12 +165,43 @@ TEST(InputRecordingTest, TextsThatAreNoRecordingAreRefusedWithTheLine) {
         {"quorvel-input 1\n3 check\n", "line 2"},
         {"quorvel-input 1\n5 up 0 1 2\n4 down 0 1 2\n", "line 3"},
         {"quorvel-input 1\nend soon\n", "line 2"},
+        {"quorvel-input 1\n3 check 00ff00ff\nend 4\n", "line 2"},
+        {"quorvel-input 1\n3 down 0 1 2\n3 check 00ff00ff00ff00fg\nend 4\n", "line 3"},
+        {"quorvel-input 1\n3 check 00FF00FF00FF00FF\nend 4\n", "line 2"},
+        {"quorvel-input 1\nheader seed 3\n4 down 0 1 2\n6 up 0 1 2\n",
+         "stops at line 4 without its \"end <frame>\" line"},
+        {"quorvel-input 1\n", "stops at line 1 without"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(readText(c.text, error)) << c.text;
         EXPECT_NE(error.find(c.says), std::string::npos) << c.text << " -> " << error;
     }
+}
+
+// An endless line (as /dev/zero gives) is cut at its bound, not read into memory to its end.
+TEST(InputRecordingTest, ALineBeyondItsBoundIsABadLine) {
+    // "header x " and this value make a line of exactly the bound.
+    const std::string value(InputRecording::kLongestLine - std::string("header x ").size(), 'y');
+    const struct {
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {std::string(1 << 20, '\0'), "line 1: longer than 4096 characters"},
+        {"quorvel-input 1\n3 check " + std::string(1 << 20, '0'), "line 2: longer than"},
+        {"quorvel-input 1\nheader seed 3\nheader x " + value + "y\nend 1\n",
+         "line 3: longer than 4096"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(readText(c.text, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    std::string error;
+    const auto longestLine =
+        readText("quorvel-input 1\r\nheader x " + value + "\r\nend 1\r\n", error);
+    ASSERT_TRUE(longestLine) << error;
+    EXPECT_EQ(longestLine->headerValue("x"), value);
 }
 
 TEST(InputRecordingTest, ReplayerHandsEachFrameItsOwnEventsAndSkipsResizesWhenAsked) {
@@ -188,6 +227,35 @@ TEST(InputRecordingTest, ReplayerHandsEachFrameItsOwnEventsAndSkipsResizesWhenAs
     engine::InputReplayer again(sample());
     again.deliver(10, withResize);
     EXPECT_EQ(withResize.seen, std::vector<std::string>{"resize 1125x2001"});
+}
+
+// Frames past the last event only wait; a made-up end frame far beyond must not keep a replay
+// running for hours.
+TEST(InputRecordingTest, ReplayEndsAtMostAnIdleTailAfterTheLastEvent) {
+    constexpr unsigned long tail = engine::InputReplayer::kIdleTail;
+    constexpr unsigned long most = std::numeric_limits<unsigned long>::max();
+    const struct {
+        const char* name;
+        std::vector<InputRecording::Event> events;
+        unsigned long end;
+        unsigned long lastFrame;
+    } cases[] = {
+        {"the recorded end", sample().events, 20, 20},
+        {"the end a whole tail after", sample().events, 12 + tail, 12 + tail},
+        {"an end far beyond", sample().events, 100000000000000ul, 12 + tail},
+        {"no event at all", {}, most, tail},
+        {"an event at the last frame", {check(most - 1, "00ff00ff00ff00ff")}, most, most},
+    };
+    for (const auto& c : cases) {
+        InputRecording recording;
+        recording.events = c.events;
+        recording.endFrame = c.end;
+        const engine::InputReplayer replayer(recording);
+        EXPECT_EQ(replayer.lastFrame(), c.lastFrame) << c.name;
+        EXPECT_EQ(replayer.cutsIdleTail(), c.lastFrame < c.end) << c.name;
+        EXPECT_FALSE(replayer.isOver(c.lastFrame - 1)) << c.name;
+        EXPECT_TRUE(replayer.isOver(c.lastFrame)) << c.name;
+    }
 }
 
 TEST(InputRecordingTest, ReplayerSaysWhereTheRunLeftTheRecording) {

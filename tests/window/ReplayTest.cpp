@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/input/InputReplayer.h"
 #include "main/MoveLog.h"
 #include "unit/engine/platform/TempDirectory.h"
 #include "window/ProgramRun.h"
@@ -110,6 +112,44 @@ TEST_F(ReplayTest, ADivergingReplaySaysWhereAndStops) {
     EXPECT_EQ(status, 3) << output;
     EXPECT_NE(output.find("diverged at frame " + frame), std::string::npos) << output;
     EXPECT_NE(output.find("recorded 0123456789abcdef"), std::string::npos) << output;
+}
+
+// The recording as another system or a careless hand may leave it: it still replays, and an end
+// frame far past the last event does not keep the replay waiting for it.
+TEST_F(ReplayTest, ARecordingChangedOnTheWayStillReplaysInBoundedTime) {
+    ASSERT_EQ(run->status, 0) << run->output;
+    const std::vector<std::string> lines = linesOf(recorded->file("run.rec"));
+    const std::string lastEvent = lines[lines.size() - 2];
+    const unsigned long lastFrame = std::stoul(lastEvent.substr(0, lastEvent.find(' ')));
+    const struct {
+        const char* name;
+        std::function<std::string(const std::string&)> change;
+        std::string says;
+    } cases[] = {
+        {"carriage returns", [](const std::string& line) { return line + "\r"; }, "replay matched"},
+        {"an end frame far beyond",
+         [](const std::string& line) {
+             return line.rfind("end ", 0) == 0 ? "end 100000000000000" : line;
+         },
+         "the replay stops at frame " +
+             std::to_string(lastFrame + engine::InputReplayer::kIdleTail)},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> changed;
+        for (const std::string& line : lines) {
+            changed.push_back(c.change(line));
+        }
+        const TempDirectory dir;
+        writeLines(dir.file("changed.rec"), changed);
+        int status = -1;
+        const std::string output = replay(dir.file("changed.rec"), dir.file("data"), status);
+        EXPECT_EQ(status, 0) << c.name << ": " << output;
+        EXPECT_NE(output.find("replay matched"), std::string::npos) << c.name << ": " << output;
+        EXPECT_NE(output.find(c.says), std::string::npos) << c.name << ": " << output;
+        EXPECT_EQ(storedValues(dir.file("data/settings.db")),
+                  storedValues(recorded->file("data/settings.db")))
+            << c.name;
+    }
 }
 
 TEST_F(ReplayTest, AReplayOverAnotherBoardStopsBeforeTheFirstFrame) {

@@ -11,15 +11,16 @@
 namespace engine {
 
 // Passes input on to another sink and writes each event into a recording as it goes, tagged
-// with the frame that will dispatch it. Every line is flushed at once, so a recording survives
-// the process being killed up to its last event. The stream and the target are not owned.
+// with the frame that will dispatch it. Every line is flushed at once, so the recording of a
+// process that was killed keeps everything up to its last event (a replay needs its end line
+// added first). The stream and the target are not owned.
 class InputRecorder : public InputSink {
   public:
     // `nextFrame` answers the number of the frame that will dispatch input arriving now.
     InputRecorder(std::ostream& out, InputSink& target, std::function<unsigned long()> nextFrame,
                   const std::map<std::string, std::string>& header);
 
-    // A text the program computed after frame `frame` (a single word: no spaces).
+    // A fingerprint the program computed after frame `frame`: 16 lower-case hex digits.
     void checkpoint(unsigned long frame, const std::string& text);
     // The last frame that ran; writes the end line. Nothing more is recorded after it.
     void finish(unsigned long lastFrame);

@@ -1,5 +1,6 @@
 #include "engine/input/InputRecording.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <sstream>
@@ -12,6 +13,7 @@ namespace engine {
 namespace {
 
 constexpr const char* kMagic = "quorvel-input 1";
+constexpr std::size_t kCheckpointDigits = 16;
 
 const char* kindName(InputRecording::Kind kind) {
     switch (kind) {
@@ -66,6 +68,12 @@ Key keyNamed(const std::string& name) {
     return name == "f12" ? Key::F12 : Key::Other;
 }
 
+bool isFingerprint(const std::string& text) {
+    return text.size() == kCheckpointDigits && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 template <typename Number>
 bool readNumber(std::istringstream& line, Number& value) {
     std::string word;
@@ -105,9 +113,42 @@ bool readPayload(std::istringstream& line, InputRecording::Event& event) {
             return readNumber(line, event.width) && readNumber(line, event.height);
         case Kind::Check:
             line >> event.text;
-            return !event.text.empty();
+            return isFingerprint(event.text);
     }
     return false;
+}
+
+enum class LineRead { Line, TooLong, None };
+
+// One line without its end ("\n", or "\r\n" as an editor on another system may leave it). A
+// line is read no further than its bound: an endless one (/dev/zero) must not fill the memory.
+LineRead readLine(std::istream& in, std::string& text) {
+    text.clear();
+    std::streambuf* buffer = in.rdbuf();
+    bool any = false;
+    for (auto c = buffer->sbumpc(); c != std::char_traits<char>::eof(); c = buffer->sbumpc()) {
+        any = true;
+        if (c == '\n') {
+            break;
+        }
+        // One more than the bound, for a "\r" before the line's end.
+        if (text.size() > InputRecording::kLongestLine) {
+            return LineRead::TooLong;
+        }
+        text.push_back(static_cast<char>(c));
+    }
+    while (!text.empty() && text.back() == '\r') {
+        text.pop_back();
+    }
+    if (text.size() > InputRecording::kLongestLine) {
+        return LineRead::TooLong;
+    }
+    return any ? LineRead::Line : LineRead::None;
+}
+
+std::string tooLong(int number) {
+    return "line " + std::to_string(number) + ": longer than " +
+           std::to_string(InputRecording::kLongestLine) + " characters";
 }
 
 }  // namespace
@@ -121,7 +162,7 @@ void InputRecording::writeHeader(std::ostream& out,
                                  const std::map<std::string, std::string>& header) {
     out << kMagic << '\n';
     for (const auto& [name, value] : header) {
-        out << "header " << name << ' ' << value << '\n';
+        out << "header " << name << (value.empty() ? "" : " ") << value << '\n';
     }
 }
 
@@ -163,13 +204,22 @@ void InputRecording::write(std::ostream& out) const {
 
 std::optional<InputRecording> InputRecording::read(std::istream& in, std::string& error) {
     std::string text;
-    if (!std::getline(in, text) || text != kMagic) {
+    const LineRead first = readLine(in, text);
+    if (first == LineRead::TooLong) {
+        error = tooLong(1);
+        return std::nullopt;
+    }
+    if (first == LineRead::None || text != kMagic) {
         error = "not an input recording (the first line must be \"" + std::string(kMagic) + "\")";
         return std::nullopt;
     }
     InputRecording recording;
-    bool ended = false;
-    for (int number = 2; std::getline(in, text); ++number) {
+    int number = 2;
+    for (LineRead read; (read = readLine(in, text)) != LineRead::None; ++number) {
+        if (read == LineRead::TooLong) {
+            error = tooLong(number);
+            return std::nullopt;
+        }
         if (text.empty()) {
             continue;
         }
@@ -185,12 +235,11 @@ std::optional<InputRecording> InputRecording::read(std::istream& in, std::string
             continue;
         }
         if (first == "end") {
-            ended = readNumber(line, recording.endFrame);
-            if (!ended) {
+            if (!readNumber(line, recording.endFrame)) {
                 error = "line " + std::to_string(number) + ": bad end frame";
                 return std::nullopt;
             }
-            break;
+            return recording;
         }
         Event event;
         std::istringstream frame(first);
@@ -209,10 +258,10 @@ std::optional<InputRecording> InputRecording::read(std::istream& in, std::string
         }
         recording.events.push_back(event);
     }
-    if (!ended) {
-        recording.endFrame = recording.events.empty() ? 0 : recording.events.back().frame;
-    }
-    return recording;
+    error = "the recording stops at line " + std::to_string(number - 1) +
+            " without its \"end <frame>\" line (cut short: the program that recorded it did not "
+            "finish)";
+    return std::nullopt;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <istream>
 #include <map>
 #include <optional>
@@ -24,11 +25,12 @@ namespace engine {
 //   <frame> wheel <x> <y> <lines>
 //   <frame> key escape|f12|other
 //   <frame> resize <width> <height>
-//   <frame> check <text>
+//   <frame> check <16 hex digits>  (lower case: a 64-bit fingerprint of what the program stored)
 //   end <frame>
 //
 // Positions are view coordinates, as an InputSink receives them. Frames count from 1 (the
-// first step of the run); an event of frame N is handed over just before step N.
+// first step of the run); an event of frame N is handed over just before step N. A line ends
+// with "\n" or "\r\n" and holds at most kLongestLine characters.
 struct InputRecording {
     enum class Kind { Began, Moved, Ended, Cancelled, Wheel, Key, Resize, Check };
 
@@ -46,6 +48,9 @@ struct InputRecording {
         bool operator==(const Event&) const = default;
     };
 
+    // Far beyond any line the program writes; a file with a longer one is not a recording.
+    static constexpr std::size_t kLongestLine = 4096;
+
     std::map<std::string, std::string> header;
     std::vector<Event> events;
     unsigned long endFrame = 0;
@@ -57,8 +62,9 @@ struct InputRecording {
     static void writeEnd(std::ostream& out, unsigned long frame);
     void write(std::ostream& out) const;
 
-    // Nothing, with the reason in `error`, when the text is not a recording. A recording cut
-    // short (no "end" line: the recording program was killed) is taken up to its last event.
+    // Nothing, with the reason in `error` (with the line number for a bad line), when the text
+    // is not a whole recording: one cut short (no "end" line: the program that recorded it was
+    // killed) is refused too.
     static std::optional<InputRecording> read(std::istream& in, std::string& error);
 };
 

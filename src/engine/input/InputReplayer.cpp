@@ -1,5 +1,7 @@
 #include "engine/input/InputReplayer.h"
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace engine {
@@ -95,8 +97,17 @@ void InputReplayer::finish(unsigned long lastFrame) {
                   std::to_string(expected.frame) + ", the replay never made it";
 }
 
+unsigned long InputReplayer::lastFrame() const {
+    const auto& events = recording_.events;
+    const unsigned long lastEvent = events.empty() ? 0 : events.back().frame;
+    if (lastEvent > std::numeric_limits<unsigned long>::max() - kIdleTail) {
+        return recording_.endFrame;
+    }
+    return std::min(recording_.endFrame, lastEvent + kIdleTail);
+}
+
 bool InputReplayer::isOver(unsigned long framesRun) const {
-    return diverged() || framesRun >= recording_.endFrame;
+    return diverged() || framesRun >= lastFrame();
 }
 
 }  // namespace engine

@@ -12,8 +12,15 @@ namespace engine {
 // go to the sink exactly as they were recorded; after a frame it hands over the checkpoints it
 // computed, and the replayer compares them, in order, with the recorded ones. The first
 // difference is kept as the divergence, in words, and the replay is over.
+//
+// A replay ends on the recording's end frame, but at most kIdleTail frames after its last event:
+// beyond that the recorded run only waited, and a made-up end frame must not keep a replay going
+// for hours.
 class InputReplayer {
   public:
+    // A minute of fixed 1/60 s steps.
+    static constexpr unsigned long kIdleTail = 3600;
+
     explicit InputReplayer(InputRecording recording);
 
     const InputRecording& recording() const { return recording_; }
@@ -28,6 +35,9 @@ class InputReplayer {
     // divergence too.
     void finish(unsigned long lastFrame);
 
+    // The frame the replay ends on; before the recorded end when its idle tail is cut.
+    unsigned long lastFrame() const;
+    bool cutsIdleTail() const { return lastFrame() < recording_.endFrame; }
     bool isOver(unsigned long framesRun) const;
     bool diverged() const { return !divergence_.empty(); }
     const std::string& divergence() const { return divergence_; }
