@@ -19,6 +19,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputRecording.h"
 #include "engine/input/InputReplayer.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostCalls.h"
@@ -39,6 +40,7 @@
 #include "main/MoveLog.h"
 #include "main/RedrawingAdPresenter.h"
 #include "main/SavedGameWatch.h"
+#include "main/StatusFile.h"
 #include "main/WindowFit.h"
 #include "platform/AdsController.h"
 #include "platform/desktop/DesktopAdOverlay.h"
@@ -46,6 +48,7 @@
 #include "platform/desktop/DesktopHost.h"
 #include "scenes/AutoPlayer.h"
 #include "scenes/SplashHandOver.h"
+#include "scenes/StageScreen.h"
 
 namespace {
 
@@ -187,10 +190,36 @@ bool backgroundOnFocusLoss(const ProgramOptions& options) {
     return store.getBool(kBackgroundOnFocusLossKey, false);
 }
 
-// The launched game's frame loop with the recorder, the replayer, the bot and the move log
-// the options ask for. Answers the exit status.
+// What the program hands the frame loop and the bot besides the window and the input files.
+struct RunHooks {
+    // Runs before every step with the step's length (the ad service's clock).
+    std::function<void(double)> beforeStep;
+    // Switches the stand-in rewarded video between the run's fill and no fill.
+    ScreenTour::FillSwitch fillSwitch;
+    // The status file's text (StatusFile).
+    std::function<std::string()> describeStatus;
+};
+
+// The status file's text: the advertisement over everything, or else the screen on the stage.
+std::string describeStatus(const DesktopAdOverlay& overlay) {
+    const auto& runtime = engine::Runtime::shared();
+    const std::string& advertisement = overlay.fullScreenName();
+    std::string text =
+        "screen " +
+        (advertisement.empty() ? std::string(StageScreen::nameOf(runtime.runningScene()))
+                               : advertisement) +
+        "\nbackground " + (engine::Application::inBackground() ? "yes" : "no") + "\ntime " +
+        std::to_string(static_cast<long>(runtime.time())) + "\n";
+    if (overlay.countdownSecondsLeft() >= 0) {
+        text += "countdown " + std::to_string(overlay.countdownSecondsLeft()) + "\n";
+    }
+    return text;
+}
+
+// The launched game's frame loop with the recorder, the replayer, the bot, the move log and the
+// status file the options ask for. Answers the exit status.
 int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, InputFiles& input,
-                     std::function<void(double)> beforeStep, ScreenTour::FillSwitch fillSwitch) {
+                     RunHooks hooks) {
     auto& runtime = engine::Runtime::shared();
     DesktopKeys keys(runtime, engine::Files::shared().writableDirectory());
     runtime.setKeyHandler([&keys](engine::Key key) { keys.handle(key); });
@@ -205,6 +234,13 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
             return 2;
         }
     }
+    std::optional<StatusFile> statusFile;
+    if (!options.statusFile.empty()) {
+        statusFile.emplace(options.statusFile, std::move(hooks.describeStatus));
+        if (!statusFile->refresh()) {
+            return 2;
+        }
+    }
     std::optional<engine::InputRecorder> recorder;
     if (input.recordStream.is_open()) {
         recorder.emplace(
@@ -216,7 +252,8 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
         bot.emplace(runtime.runningScene(), MovePlanner::Strategy::Greedy,
                     recorder ? static_cast<engine::InputSink*>(&*recorder) : nullptr);
         if (options.tour) {
-            bot->setTour(std::make_unique<ScreenTour>(Utils::drawSeed(), std::move(fillSwitch)));
+            bot->setTour(
+                std::make_unique<ScreenTour>(Utils::drawSeed(), std::move(hooks.fillSwitch)));
         }
     }
 
@@ -237,8 +274,9 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
     parts.bot = bot ? &*bot : nullptr;
     parts.watch = &watch;
     parts.moveLog = moveLog ? &*moveLog : nullptr;
+    parts.status = statusFile ? &*statusFile : nullptr;
     parts.backgroundOnFocusLoss = backgroundOnFocusLoss(options);
-    parts.beforeStep = std::move(beforeStep);
+    parts.beforeStep = std::move(hooks.beforeStep);
     FrameLoop loop(options, parts);
     int status = 0;
     if (!loop.run()) {
@@ -418,12 +456,13 @@ int runDesktop(const ProgramOptions& given) {
         engine::StartTrace::mark("launch finished");
         if (launched && runtime.runningScene()) {
             runtime.runningScene()->addChild(overlay.get(), DesktopAdOverlay::kZOrder);
-            status = playLaunchedGame(
-                options, window.get(), input,
-                [&ads](double dt) { ads->advance(static_cast<float>(dt)); },
-                [&ads, fill = options.ads](bool filled) {
-                    ads->setFill(filled ? fill : DesktopAdService::Fill::NoFill);
-                });
+            RunHooks hooks;
+            hooks.beforeStep = [&ads](double dt) { ads->advance(static_cast<float>(dt)); };
+            hooks.fillSwitch = [&ads, fill = options.ads](bool filled) {
+                ads->setFill(filled ? fill : DesktopAdService::Fill::NoFill);
+            };
+            hooks.describeStatus = [&overlay] { return describeStatus(*overlay); };
+            status = playLaunchedGame(options, window.get(), input, std::move(hooks));
         }
     }
 

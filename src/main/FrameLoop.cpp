@@ -18,6 +18,7 @@
 #include "engine/sdl/SdlWindow.h"
 #include "main/MoveLog.h"
 #include "main/SavedGameWatch.h"
+#include "main/StatusFile.h"
 #include "main/WindowFit.h"
 #include "scenes/AutoPlayer.h"
 
@@ -141,6 +142,7 @@ bool FrameLoop::run() {
         }
         runtime_.step(dt);
         afterStep();
+        refreshStatus();
         if (!virtualClock() && !idle) {
             std::this_thread::sleep_until(
                 Clock::time_point(std::chrono::duration_cast<Clock::duration>(
@@ -170,9 +172,16 @@ void FrameLoop::pumpEvents(bool idle) {
 // Away from the screen no frame is stepped, so none of the game's time (actions, schedules, the
 // advertisements' clocks) passes; the time spent away is not given to the first step back.
 void FrameLoop::waitInBackground() {
+    refreshStatus();
     SDL_WaitEventTimeout(nullptr, kAwayWaitMilliseconds);
     pump_->pump();
     lastTime_ = now();
+}
+
+void FrameLoop::refreshStatus() {
+    if (parts_.status) {
+        parts_.status->refresh();
+    }
 }
 
 // Whole milliseconds, rounded up, so that the delay has surely ended when the loop wakes.

@@ -9,6 +9,7 @@
 class AutoPlayer;
 class MoveLog;
 class SavedGameWatch;
+class StatusFile;
 
 namespace engine {
 class InputRecorder;
@@ -22,7 +23,8 @@ class SdlWindow;
 // The program's frame loop and everything that happens between two frames: the window's
 // events (into the recorder when recording; only quitting while replaying), the replayed
 // events of the next frame, the bot's touches, the step, and after it the stored-move
-// checkpoints (the move log, the recording, the replay's comparison).
+// checkpoints (the move log, the recording, the replay's comparison) and the status file, which
+// is also brought up to date while the app waits in the background.
 //
 // Time: headless runs with --seconds, a replay or an autoplay of --games run on the virtual
 // clock (fixed 1/60 s steps, as fast as they go). Window runs that record, replay or autoplay
@@ -41,6 +43,7 @@ class FrameLoop {
         AutoPlayer* bot = nullptr;
         SavedGameWatch* watch = nullptr;
         MoveLog* moveLog = nullptr;
+        StatusFile* status = nullptr;
         bool backgroundOnFocusLoss = false;
         // Runs before every step with the step's length (services that follow the game time).
         std::function<void(double)> beforeStep;
@@ -69,6 +72,7 @@ class FrameLoop {
     int idleWaitMilliseconds() const;
     double frameTime(bool woken);
     void afterStep();
+    void refreshStatus();
 
     const ProgramOptions& options_;
     Parts parts_;

@@ -123,6 +123,11 @@ const std::map<std::string, Setter>& valueFlags() {
              o.moveLog = v;
              return !v.empty();
          }},
+        {"--status-file",
+         [](ProgramOptions& o, const std::string& v) {
+             o.statusFile = v;
+             return !v.empty();
+         }},
     };
     return flags;
 }
@@ -214,6 +219,8 @@ std::string ProgramOptions::usage(const std::string& program) {
            "                        summary (headless runs play them as fast as possible)\n"
            "  --move-log FILE       after every stored move append the four stored values of\n"
            "                        the unfinished game (tab-separated, \\n and \\\\ escaped)\n"
+           "  --status-file FILE    keep FILE saying the screen on the stage, whether the game\n"
+           "                        is in the background, its time and the video's countdown\n"
            "  --background-on-focus-loss on|off\n"
            "                        also pause the game while the window is not focused\n"
            "                        (kept for the next runs; minimising always pauses)\n"

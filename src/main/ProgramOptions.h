@@ -40,6 +40,8 @@ struct ProgramOptions {
     std::optional<bool> backgroundOnFocusLoss;
     // One line per stored move: the four stored values of the unfinished game.
     std::string moveLog;
+    // What the program shows, kept up to date for programs that watch it (see StatusFile.h).
+    std::string statusFile;
 
     static ParsedOptions parse(const std::vector<std::string>& arguments);
     // Fills the folders the command line left open from the environment.

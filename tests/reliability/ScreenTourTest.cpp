@@ -1,6 +1,7 @@
 // The bot's tour of every screen, played in this process on the virtual clock: each stop
 // really opens its screens and gets back to the game, the video pays for a centre part, the
-// no-fill stop meets the notice, and a confirmed retry starts a new game.
+// no-fill stop meets the notice, and a confirmed retry starts a new game. On the way, the
+// screen named as the one on the stage is always the front-most one shown.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -23,16 +24,18 @@
 #include "scenes/ScreenTour.h"
 #include "scenes/SettingsLayer.h"
 #include "scenes/ShapeUnlockLayer.h"
+#include "scenes/StageScreen.h"
 #include "scenes/TutorialLayer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// What the tour showed: the screens met on the stage, the notice, the video and the last page
-// of the catalog.
+// What the tour showed: the screens met on the stage (all of them, and those of the last frame
+// looked at), the notice, the video and the last page of the catalog.
 struct Seen {
     std::set<std::string> screens;
+    std::set<std::string> nowShown;
     bool notice = false;
     bool video = false;
     bool catalogLastPage = false;
@@ -46,6 +49,7 @@ struct Seen {
               "ReviewPopupLayer", "TutorialLayer", "ConfirmRetryPopup"}) {
             if (std::string(typeid(*node).name()).find(name) != std::string::npos) {
                 screens.insert(name);
+                nowShown.insert(name);
             }
         }
         if (const auto* catalog = dynamic_cast<const CatalogLayer*>(node)) {
@@ -60,6 +64,11 @@ struct Seen {
         for (const engine::Node* child : node->children()) {
             look(child);
         }
+    }
+
+    void lookAtFrame(const engine::Node* scene) {
+        nowShown.clear();
+        look(scene);
     }
 };
 
@@ -78,6 +87,8 @@ TEST(ScreenTourTest, EveryStopOpensItsScreensAndComesBack) {
         fs::temp_directory_path() / ("quorvel-screen-tour-" + std::to_string(getpid()));
     fs::remove_all(data);
     Seen seen;
+    std::set<std::string> stageNames;
+    int framesNamingTheMenuUnderAScreen = 0;
     int newGamesWithoutGameOver = 0;
     int partsBefore = 0;
     int partsAfter = 0;
@@ -98,7 +109,13 @@ TEST(ScreenTourTest, EveryStopOpensItsScreensAndComesBack) {
         // At most twenty minutes of game time.
         for (int frame = 0; frame < 72000 && !(allVisited() && !tour.inStop()); ++frame) {
             autoplay.frame();
-            seen.look(autoplay.harness().scene());
+            seen.lookAtFrame(autoplay.harness().scene());
+            const std::string onStage = StageScreen::nameOf(autoplay.harness().scene());
+            stageNames.insert(onStage);
+            // Every screen opened from the menu lies over it.
+            if (onStage == "menu" && seen.nowShown.size() > 1) {
+                ++framesNamingTheMenuUnderAScreen;
+            }
             const GamePlayLayer* screen = nullptr;
             for (engine::Node* child : autoplay.harness().scene()->children()) {
                 if (auto* game = dynamic_cast<GamePlayLayer*>(child)) {
@@ -120,6 +137,11 @@ TEST(ScreenTourTest, EveryStopOpensItsScreensAndComesBack) {
         partsAfter = unlockedCentreParts();
     }
     EXPECT_EQ(seen.screens.size(), 8u);
+    for (const char* name : {"game", "menu", "catalog", "centre parts", "ranking", "credits",
+                             "review prompt", "how-to pages", "retry question"}) {
+        EXPECT_EQ(stageNames.count(name), 1u) << name << " was never named on the stage";
+    }
+    EXPECT_EQ(framesNamingTheMenuUnderAScreen, 0);
     EXPECT_TRUE(seen.catalogLastPage);
     EXPECT_TRUE(seen.video) << "the video stop showed no video";
     EXPECT_TRUE(seen.notice) << "the no-fill stop showed no notice";

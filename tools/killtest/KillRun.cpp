@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "ChildProcess.h"
 #include "FailureReports.h"
+#include "main/StatusFile.h"
 
 namespace fs = std::filesystem;
 
@@ -32,7 +34,27 @@ int KillRun::run() {
     }
     std::printf("kill test: %d kills over %zu seeds, %d mid-game, %zu moves logged, %d problems\n",
                 total.kills, options_.seeds.size(), total.midGame, total.moves, problems);
+    std::printf("%s\n", screenTally(total.screens).c_str());
     return problems;
+}
+
+std::string KillRun::screenIn(const std::string& statusFile) {
+    std::ifstream file(statusFile);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::string screen = StatusFile::valueOf(text, "screen");
+    return screen.empty() ? "before the first frame" : screen;
+}
+
+std::string KillRun::screenTally(const std::map<std::string, int>& kills) {
+    std::vector<std::pair<std::string, int>> ordered(kills.begin(), kills.end());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::string text = "kills by screen:";
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        text += (i ? ", " : " ") + ordered[i].first + " " + std::to_string(ordered[i].second);
+    }
+    return text;
 }
 
 int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
@@ -49,6 +71,7 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
     for (int kill = 0; kill < options_.killsPerSeed; ++kill) {
         const std::string log = (base / ("moves-" + std::to_string(kill) + ".log")).string();
         const std::string output = (base / ("output-" + std::to_string(kill) + ".txt")).string();
+        const std::string status = (base / ("status-" + std::to_string(kill) + ".txt")).string();
         std::vector<std::string> arguments = {options_.program,
                                               "--headless",
                                               options_.tour ? "--autoplay=tour" : "--autoplay",
@@ -59,7 +82,9 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
                                               "--data-dir",
                                               data.string(),
                                               "--move-log",
-                                              log};
+                                              log,
+                                              "--status-file",
+                                              status};
         if (!options_.assets.empty()) {
             arguments.insert(arguments.end(), {"--assets", options_.assets});
         }
@@ -73,6 +98,7 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
         const bool ranUntilKilled = child->running();
         child->kill(SIGKILL);
         const auto exit = child->wait();
+        const std::string screen = screenIn(status);
 
         const auto moves = MoveLogReader::read(log);
         logged.insert(logged.end(), moves.begin(), moves.end());
@@ -91,8 +117,8 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
             stored && found.empty() && (logged.empty() || logged.back() != *stored)) {
             logged.push_back(*stored);
         }
-        std::printf("seed %u kill %d after %d ms: %zu moves logged, %s: %s\n", seed, kill, waited,
-                    moves.size(), midGame ? "game saved" : "no saved game",
+        std::printf("seed %u kill %d after %d ms in %s: %zu moves logged, %s: %s\n", seed, kill,
+                    waited, screen.c_str(), moves.size(), midGame ? "game saved" : "no saved game",
                     found.empty() ? "ok" : "PROBLEM");
         for (const auto& problem : found) {
             std::printf("    %s\n", problem.c_str());
@@ -102,6 +128,7 @@ int KillRun::runSeed(std::uint32_t seed, SeedTally& tally) {
         tally.kills += 1;
         tally.midGame += midGame ? 1 : 0;
         tally.moves += moves.size();
+        tally.screens[screen] += 1;
         previous = state;
     }
     return problems;

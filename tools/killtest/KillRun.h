@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,9 +10,11 @@
 #include "StoredStateCheck.h"
 
 // The kill test itself. For every seed it plays in a data directory of its own: starts the
-// autoplaying program with a move log, kills it with SIGKILL after a random time, checks what it
-// left (StoredStateCheck) and starts it again on the same directory, as often as asked. The
-// random times come from `random`, so a run can be repeated.
+// autoplaying program with a move log and a status file, kills it with SIGKILL after a random
+// time, checks what it left (StoredStateCheck) and starts it again on the same directory, as
+// often as asked. The status file says which screen was on the stage when the kill came; the
+// summary counts the kills per screen. The random times come from `random`, so a run can be
+// repeated.
 struct KillRunOptions {
     std::string program;  // the quorvel executable
     std::string root;     // the seeds' data directories and logs go below it
@@ -31,11 +34,17 @@ class KillRun {
     // Prints one line per kill and a summary; answers the number of problems found.
     int run();
 
+    // The screen a status file names, or "before the first frame" when there is none yet.
+    static std::string screenIn(const std::string& statusFile);
+    // "kills by screen: game 12, menu 3": the most killed in first, ties by name.
+    static std::string screenTally(const std::map<std::string, int>& kills);
+
   private:
     struct SeedTally {
         int kills = 0;
         int midGame = 0;
         std::size_t moves = 0;
+        std::map<std::string, int> screens;
     };
 
     int runSeed(std::uint32_t seed, SeedTally& tally);

@@ -113,11 +113,14 @@ int DesktopAdOverlay::bannerHeightInPixels() const {
 }
 
 void DesktopAdOverlay::showInterstitial(std::function<void()> closed) {
-    openPanel("広告", "ゼルブリンの仲間たち\nほかのパズルも遊んでね", true, std::move(closed));
+    openPanel("interstitial", "広告", "ゼルブリンの仲間たち\nほかのパズルも遊んでね", true,
+              std::move(closed));
 }
 
 void DesktopAdOverlay::showRewarded(int seconds, std::function<void()> closed) {
-    openPanel("動画広告", "最後まで見ると\n特典がもらえます", false, std::move(closed));
+    openPanel("rewarded video", "動画広告", "最後まで見ると\n特典がもらえます", false,
+              std::move(closed));
+    countdownLeft_ = seconds;
     countdown_ = label("あと " + std::to_string(seconds) + " 秒", 40, kLightText);
     countdown_->setPosition({0, -180});
     panel_->addChild(countdown_);
@@ -125,6 +128,7 @@ void DesktopAdOverlay::showRewarded(int seconds, std::function<void()> closed) {
 
 void DesktopAdOverlay::updateCountdown(int secondsLeft) {
     if (countdown_) {
+        countdownLeft_ = secondsLeft;
         countdown_->setText("あと " + std::to_string(secondsLeft) + " 秒");
     }
 }
@@ -133,6 +137,7 @@ void DesktopAdOverlay::finishCountdown() {
     if (!panel_) {
         return;
     }
+    countdownLeft_ = -1;
     if (countdown_) {
         countdown_->setText("特典を受け取りました");
     }
@@ -140,15 +145,17 @@ void DesktopAdOverlay::finishCountdown() {
 }
 
 void DesktopAdOverlay::showMakerInterstitial() {
-    openPanel("おすすめ", "開発元のほかのゲーム", true, nullptr);
+    openPanel("maker interstitial", "おすすめ", "開発元のほかのゲーム", true, nullptr);
 }
 
-void DesktopAdOverlay::openPanel(const std::string& title, const std::string& body, bool closable,
+void DesktopAdOverlay::openPanel(const std::string& name, const std::string& title,
+                                 const std::string& body, bool closable,
                                  std::function<void()> closed) {
     if (panel_) {
         close();
     }
     closed_ = std::move(closed);
+    panelName_ = name;
     panel_ = engine::ColorLayer::create(engine::Color(0, 0, 0, 150));
     const auto visible = engine::Runtime::shared().view().visibleRect();
     panel_->setPosition(visible.origin);
@@ -213,6 +220,8 @@ void DesktopAdOverlay::close() {
     panel_ = nullptr;
     closeButton_ = nullptr;
     countdown_ = nullptr;
+    countdownLeft_ = -1;
+    panelName_.clear();
     if (auto closed = std::move(closed_)) {
         closed_ = nullptr;
         closed();

@@ -40,6 +40,11 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
     void showMakerInterstitial();
 
     bool isShowingFullScreen() const { return panel_ != nullptr; }
+    // What the full-screen panel is ("rewarded video", "interstitial", "maker interstitial"),
+    // or empty when none is up.
+    const std::string& fullScreenName() const { return panelName_; }
+    // The rewarded video's seconds left while it counts down; -1 otherwise.
+    int countdownSecondsLeft() const { return countdownLeft_; }
     // The close button's rectangle in scene coordinates (empty when it is not offered).
     engine::Rect closeButtonRect() const;
 
@@ -48,8 +53,8 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
   private:
     explicit DesktopAdOverlay(std::function<void(float)> onFrame);
 
-    void openPanel(const std::string& title, const std::string& body, bool closable,
-                   std::function<void()> closed);
+    void openPanel(const std::string& name, const std::string& title, const std::string& body,
+                   bool closable, std::function<void()> closed);
     void addCloseButton();
     void close();
     bool touchBegan(const engine::Touch& touch);
@@ -61,5 +66,7 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
     engine::Node* closeButton_ = nullptr;
     engine::Label* countdown_ = nullptr;
     std::function<void()> closed_;
+    std::string panelName_;
+    int countdownLeft_ = -1;
     bool closePressed_ = false;
 };
