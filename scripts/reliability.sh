@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # The long reliability runs, beyond what CTest runs in every build:
-#   kill  - the kill test: the autoplaying program is killed with SIGKILL at random moments,
-#           KILLS times for each of SEEDS, and restarted on the same data directory; after every
-#           kill the settings database must pass its integrity check and hold the state after a
-#           completed move (or no saved game), a sound ranking and an intact player record.
+#   kill  - the kill test: the autoplaying program is killed with SIGKILL at random moments
+#           (KILL_MIN_MS to KILL_MAX_MS after its start), KILLS times for each of SEEDS, and
+#           restarted on the same data directory; after every kill the settings database must
+#           pass its integrity check and hold the state after a completed move (or no saved
+#           game), a sound ranking and an intact player record. The program's status file says
+#           which screen each kill came in; the summary counts the kills per screen.
 #   fuzz  - every fuzz target under libFuzzer for FUZZ_SECONDS each (scripts/fuzz.sh).
 #   soak  - SOAK_GAMES whole games autoplayed in one process through the real screens, built
 #           with the address, leak and undefined-behaviour sanitizers; any report fails the run,
 #           and so do live heap bytes after the last game more than 10 % above those after the
 #           first.
 # Usage: scripts/reliability.sh [kill|fuzz|soak|all]...   (default all)
-# Environment: SEEDS (default 1,2,3,4,5), KILLS (per seed, default 45), FUZZ_SECONDS (default 60),
+# Environment: SEEDS (default 1,2,3,4,5), KILLS (per seed, default 45), KILL_MIN_MS (default 150),
+#   KILL_MAX_MS (default 6000, long enough for the tour to reach its screens), FUZZ_SECONDS (default 60),
 #   SOAK_GAMES (default 200), SOAK_SEED (default 1), BUILD (default build/reliability-long),
 #   AUTOPLAY (tour, the default: the bot visits every screen around the game between its moves,
 #   so every screen is soaked and killed in; play: the board only).
@@ -47,6 +50,7 @@ for part in "${parts[@]}"; do
       "$build/tools/killtest/quorvel-killtest" --program "$build/src/main/quorvel" \
         --autoplay "${AUTOPLAY:-tour}" \
         --root "$runs/kill" --seeds "${SEEDS:-1,2,3,4,5}" --kills "${KILLS:-45}" \
+        --min-ms "${KILL_MIN_MS:-150}" --max-ms "${KILL_MAX_MS:-6000}" \
         --random "${RANDOM_SEED:-7}" | tee "$runs/kill.log" | grep -v ': ok$' || status=1
       ;;
     fuzz)

@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "engine/platform/SettingsStore.h"
+#include "main/StatusFile.h"
 #include "unit/engine/platform/TempDirectory.h"
+#include "window/OtherWindow.h"
 #include "window/ProgramRun.h"
 #include "window/WindowClose.h"
 
@@ -104,19 +106,6 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-// A display number no X server uses now. Window tests run side by side, each in its own
-// process: each starts its search at a place of its own, so two do not take the same number.
-int freeDisplay() {
-    const int start = 90 + static_cast<int>(getpid() % 100);
-    for (int display = start; display < start + 100; ++display) {
-        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) &&
-            !fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
-            return display;
-        }
-    }
-    return -1;
-}
-
 std::string savedBoard(const std::string& dataDir) {
     const auto stored = storedValues(dataDir + "/settings.db");
     const auto found = stored.find("key_saved_board_data");
@@ -165,22 +154,97 @@ class WindowTest : public ::testing::Test {
             store.setBool("key_first_launch", false);
             store.setBool("user_did_finish_tutorial", true);
         }
-        const int number = freeDisplay();
-        ASSERT_GE(number, 0);
-        display = ":" + std::to_string(number);
-        server =
-            std::make_unique<Child>(std::vector<std::string>{"Xvfb", display, "-screen", "0",
-                                                             "1280x1024x24", "-nolisten", "tcp"},
-                                    std::vector<std::string>{});
+        // Xvfb picks a free display itself and writes its number to the pipe once it listens:
+        // window tests run side by side, and no two of them may guess the same number.
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        server = std::make_unique<Child>(
+            std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(ready[1]), "-screen", "0",
+                                     "1280x1024x24", "-nolisten", "tcp"},
+            std::vector<std::string>{});
+        close(ready[1]);
+        std::string number;
+        char c = 0;
+        while (read(ready[0], &c, 1) == 1 && c != '\n') {
+            number += c;
+        }
+        close(ready[0]);
         ASSERT_TRUE(server->started());
-        ASSERT_TRUE(
-            waitUntil([&] { return fs::exists("/tmp/.X11-unix/X" + std::to_string(number)); },
-                      std::chrono::seconds(10)));
+        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+        display = ":" + number;
     }
 
     void TearDown() override {
         game.reset();
+        manager.reset();
         server.reset();
+    }
+
+    // Minimising and moving the focus need a window manager; false when there is none.
+    bool startWindowManager() {
+        if (!fs::exists("/usr/bin/openbox")) {
+            return false;
+        }
+        manager = std::make_unique<Child>(std::vector<std::string>{"openbox", "--sm-disable"},
+                                          std::vector<std::string>{"DISPLAY=" + display});
+        return manager->started();
+    }
+
+    unsigned long activeWindow() const {
+        return std::strtoul(xdotool("getactivewindow").c_str(), nullptr, 10);
+    }
+
+    // The program's status file (--status-file) and one of its values.
+    std::string statusFile() const { return data.file("status.txt"); }
+    std::string status(const std::string& name) const {
+        std::ifstream in(statusFile());
+        const std::string text((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        return StatusFile::valueOf(text, name);
+    }
+    long statusTime() const { return std::atol(status("time").c_str()); }
+    bool waitForScreen(const std::string& screen, std::chrono::seconds limit) const {
+        return waitUntil([&] { return status("screen") == screen; }, limit);
+    }
+
+    void click(unsigned long window, int x, int y) const {
+        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(x) + " " +
+                std::to_string(y) + " click 1");
+    }
+
+    // Clicks the window points in turn, a second apart, until `screen` is on the stage; a click
+    // that came while a screen was still moving in is tried again.
+    bool clickUntil(unsigned long window, const std::vector<std::pair<int, int>>& points,
+                    const std::string& screen) const {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            for (const auto& [x, y] : points) {
+                click(window, x, y);
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+            if (waitForScreen(screen, std::chrono::seconds(10))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // From the game to the rewarded video's countdown, as a player goes there in a 375 x 667
+    // window: Escape opens the menu, then the centre parts' button, a locked part and the video
+    // button of the question it asks.
+    bool openTheVideo(unsigned long window) const {
+        if (!waitForScreen("game", std::chrono::seconds(90))) {
+            return false;
+        }
+        xdotool("key --window " + std::to_string(window) + " Escape");
+        return waitForScreen("menu", std::chrono::seconds(30)) &&
+               clickUntil(window, {{260, 385}}, "centre parts") &&
+               clickUntil(window, {{275, 210}, {187, 332}}, "rewarded video");
+    }
+
+    void closeGame(unsigned long window) {
+        ASSERT_TRUE(askWindowToClose(display, window));
+        EXPECT_EQ(game->waitFor(std::chrono::seconds(20)), 0) << "closing the window ends cleanly";
+        game.reset();
     }
 
     // The system's D-Bus library, which SDL's X11 video loads, keeps a buffer for the life of
@@ -259,6 +323,7 @@ class WindowTest : public ::testing::Test {
     std::string display;
     TempDirectory data;
     std::unique_ptr<Child> server;
+    std::unique_ptr<Child> manager;
     std::unique_ptr<Child> game;
 };
 
@@ -332,6 +397,102 @@ TEST_F(WindowTest, MinimisedTheSplashStandsStillAndTheProcessSleeps) {
     EXPECT_TRUE(fs::exists(shot));
     if (const char* keep = std::getenv("QUORVEL_KEEP_SPLASH_SCREENSHOT")) {
         fs::copy_file(shot, keep, fs::copy_options::overwrite_existing);
+    }
+}
+
+// Minimised during the rewarded video, the countdown stands still however long the window stays
+// away (longer than the whole countdown here); restored, it counts down the seconds it had left:
+// the video ends only after that much more game time.
+TEST_F(WindowTest, MinimisedDuringTheVideoTheCountdownWaits) {
+    if (!startWindowManager()) {
+        GTEST_SKIP() << "minimising needs a window manager (openbox)";
+    }
+    const unsigned long window = openWindow({"--ads", "instant", "--status-file", statusFile()});
+    ASSERT_NE(window, 0u) << "no window called Quorvel";
+    ASSERT_TRUE(openTheVideo(window))
+        << "no rewarded video came up; on the stage: " << status("screen");
+    const std::string id = std::to_string(window);
+    xdotool("windowminimize " + id);
+    ASSERT_TRUE(waitUntil([&] { return status("background") == "yes"; }, std::chrono::seconds(20)));
+    const std::string left = status("countdown");
+    if (left.empty()) {
+        GTEST_SKIP() << "the video was over before the window could be minimised (a busy machine)";
+    }
+    const long awayAt = statusTime();
+    const long before = processorTicks(game->pid());
+    std::this_thread::sleep_for(std::chrono::seconds(7));
+    std::cout << "processor time used in 7 s minimised: "
+              << (processorTicks(game->pid()) - before) * 1000 / sysconf(_SC_CLK_TCK) << " ms\n";
+    EXPECT_EQ(status("countdown"), left) << "the countdown went on while minimised";
+    EXPECT_EQ(statusTime(), awayAt) << "game time passed while minimised";
+    EXPECT_EQ(status("screen"), "rewarded video");
+
+    xdotool("windowactivate " + id);
+    ASSERT_TRUE(waitUntil([&] { return status("background") == "no"; }, std::chrono::seconds(20)));
+    ASSERT_TRUE(waitUntil([&] { return status("countdown").empty(); }, std::chrono::seconds(60)))
+        << "restored, the countdown never ended";
+    EXPECT_EQ(status("screen"), "rewarded video") << "the video waits for its close button";
+    EXPECT_GE(statusTime() - awayAt, std::atol(left.c_str()) - 1)
+        << "the countdown did not take up where it was: " << left << " s were left";
+    closeGame(window);
+}
+
+// With the focus-loss option on, a second X client's window taking the focus stops the game's
+// frames and time, and giving the focus back lets them go on; with the option off the game goes
+// on without the focus.
+TEST_F(WindowTest, LosingTheFocusPausesTheGameOnlyWithTheOption) {
+    if (!startWindowManager()) {
+        GTEST_SKIP() << "moving the focus needs a window manager (openbox)";
+    }
+    struct Row {
+        const char* option;
+        bool pauses;
+    };
+    for (const Row& row : {Row{"on", true}, Row{"off", false}}) {
+        SCOPED_TRACE(std::string("--background-on-focus-loss ") + row.option);
+        const unsigned long window =
+            openWindow({"--background-on-focus-loss", row.option, "--status-file", statusFile()});
+        ASSERT_NE(window, 0u) << "no window called Quorvel";
+        ASSERT_TRUE(waitForScreen("game", std::chrono::seconds(90)));
+        ASSERT_TRUE(waitUntil([&] { return activeWindow() == window; }, std::chrono::seconds(30)))
+            << "the window manager never focused the game";
+
+        OtherWindow other(display, "Elsewhere");
+        ASSERT_NE(other.id(), 0u);
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                xdotool("windowactivate " + std::to_string(other.id()));
+                return activeWindow() == other.id();
+            },
+            std::chrono::seconds(20)))
+            << "the other window never got the focus";
+        if (row.pauses) {
+            ASSERT_TRUE(
+                waitUntil([&] { return status("background") == "yes"; }, std::chrono::seconds(20)));
+            const long awayAt = statusTime();
+            const long before = processorTicks(game->pid());
+            std::this_thread::sleep_for(std::chrono::seconds(4));
+            std::cout << "processor time used in 4 s without the focus: "
+                      << (processorTicks(game->pid()) - before) * 1000 / sysconf(_SC_CLK_TCK)
+                      << " ms\n";
+            EXPECT_EQ(statusTime(), awayAt) << "game time passed without the focus";
+            EXPECT_EQ(status("background"), "yes");
+        } else {
+            const long unfocusedAt = statusTime();
+            EXPECT_TRUE(waitUntil([&] { return statusTime() >= unfocusedAt + 3; },
+                                  std::chrono::seconds(60)))
+                << "game time stood still without the focus";
+            EXPECT_EQ(status("background"), "no");
+            EXPECT_EQ(activeWindow(), other.id()) << "the focus went back by itself";
+        }
+
+        const long focusedAt = statusTime();
+        xdotool("windowactivate " + std::to_string(window));
+        EXPECT_TRUE(
+            waitUntil([&] { return status("background") == "no" && statusTime() > focusedAt; },
+                      std::chrono::seconds(30)))
+            << "given the focus back, the game does not go on";
+        closeGame(window);
     }
 }
 
