@@ -14,6 +14,7 @@
 #include "app/GameApp.h"
 #include "app/UtilsRandom.h"
 #include "engine/audio/SilentAudio.h"
+#include "engine/base/FileReplacement.h"
 #include "engine/base/RefPtr.h"
 #include "engine/base/StartTrace.h"
 #include "engine/input/InputRecorder.h"
@@ -38,6 +39,7 @@
 #include "main/DesktopKeys.h"
 #include "main/FrameLoop.h"
 #include "main/MoveLog.h"
+#include "main/OutputGuard.h"
 #include "main/RedrawingAdPresenter.h"
 #include "main/SavedGameWatch.h"
 #include "main/StatusFile.h"
@@ -129,11 +131,22 @@ std::uint32_t freshSeed() {
     return device();
 }
 
-// The input a run records or replays, opened before anything starts.
+// The input a run records or replays, opened before anything starts. The recording is written
+// under a temporary name and put in place when the run ends.
 struct InputFiles {
+    std::optional<engine::FileReplacement> recordFile;
     std::ofstream recordStream;
     std::optional<engine::InputReplayer> replayer;
     std::string error;
+
+    // Puts the finished recording in place; false when it cannot be written.
+    bool keepRecording() {
+        if (!recordFile) {
+            return true;
+        }
+        recordStream.close();
+        return !recordStream.fail() && recordFile->commit();
+    }
 };
 
 void reportIdleTailCut(const engine::InputReplayer& replayer) {
@@ -173,7 +186,8 @@ InputFiles openInputFiles(ProgramOptions& options) {
         if (files.error = options.recordingHeaderProblem(); !files.error.empty()) {
             return files;
         }
-        files.recordStream.open(options.recordFile, std::ios::out | std::ios::trunc);
+        files.recordFile.emplace(options.recordFile);
+        files.recordStream.open(files.recordFile->temporaryPath(), std::ios::out | std::ios::trunc);
         if (!files.recordStream) {
             files.error = "cannot write the recording " + options.recordFile;
         }
@@ -361,6 +375,11 @@ int runDesktop(const ProgramOptions& given) {
                      "absolute path; name one with --data-dir or QUORVEL_DATA_DIR\n");
         return 2;
     }
+    if (const std::string problem = OutputGuard::problem(options, files.writableDirectory());
+        !problem.empty()) {
+        std::fprintf(stderr, "quorvel: %s\n", problem.c_str());
+        return 2;
+    }
     InputFiles input = openInputFiles(options);
     if (!input.error.empty()) {
         std::fprintf(stderr, "quorvel: %s\n", input.error.c_str());
@@ -476,5 +495,10 @@ int runDesktop(const ProgramOptions& given) {
     // The window, and SDL's video with it, stay up until the process ends: the graphics stack
     // keeps allocations that tearing it down now would only hand back as lost memory.
     windowKeptUntilExit = window.release();
+    if (!input.keepRecording()) {
+        std::fprintf(stderr, "quorvel: could not write the recording %s\n",
+                     options.recordFile.c_str());
+        status = status == 0 ? 1 : status;
+    }
     return statusAfterSaving(options, storeObserver, status);
 }

@@ -273,6 +273,24 @@ Fault withoutAHome(const fs::path& here) {
             [](const fs::path&) { return std::vector<std::string>{}; }};
 }
 
+// An output flag pointed at a file of the store, by the path `output` makes from the data
+// folder: refused before anything is written.
+Fault outputAtTheStore(const char* name, const char* flag, const char* storeFile,
+                       std::function<fs::path(const fs::path& data)> output) {
+    return {name,
+            [](const fs::path& data) { return data; },
+            {},
+            {},
+            false,
+            kUnusable,
+            std::string(flag) + " would overwrite the store's " + storeFile + " (",
+            Expect::Untouched,
+            [flag, output](const fs::path& data) {
+                return std::vector<std::string>{"--data-dir", data.string(), flag,
+                                                output(data).string()};
+            }};
+}
+
 TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
     const auto same = [](const fs::path& data) { return data; };
     std::vector<Fault> faults = {
@@ -401,6 +419,29 @@ TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
             },
             "score.csv cannot be read (Permission denied)", asUnprivileged()),
     };
+    const std::vector<Fault> outputs = {
+        outputAtTheStore("--record at the database", "--record", "settings.db",
+                         [](const fs::path& data) { return data / "settings.db"; }),
+        outputAtTheStore("--screenshot through a link to the log not there yet", "--screenshot",
+                         "settings.db-wal",
+                         [](const fs::path& data) {
+                             const fs::path link = data.parent_path() / "shot.png";
+                             fs::create_symlink(data / "settings.db-wal", link);
+                             return link;
+                         }),
+        outputAtTheStore("--move-log a hard link of the database", "--move-log", "settings.db",
+                         [](const fs::path& data) {
+                             const fs::path link = data.parent_path() / "moves-hard.log";
+                             fs::create_hard_link(data / "settings.db", link);
+                             return link;
+                         }),
+        outputAtTheStore("--record through .. to the lock", "--record", "quorvel.lock",
+                         [](const fs::path& data) {
+                             return data.parent_path() / data.filename() / ".." / data.filename() /
+                                    "quorvel.lock";
+                         }),
+    };
+    faults.insert(faults.end(), outputs.begin(), outputs.end());
     if (geteuid() == 0 && !getpwuid(kUnknownUser)) {
         faults.push_back(withoutAHome(root() / "case" / "current-folder"));
     }

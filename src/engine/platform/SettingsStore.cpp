@@ -25,7 +25,6 @@ constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
 constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
 #endif
 
-constexpr const char* kFileName = "settings.db";
 constexpr int kDefaultBusyMilliseconds = 2000;
 
 // The one table of the file, exactly as SQLite keeps its definition.

@@ -37,6 +37,10 @@ namespace engine {
 // one at a directory of their own with `openSharedAt` and drop it with `resetShared`.
 class SettingsStore {
   public:
+    // The database file in its folder; SQLite keeps beside it the same name with "-wal" and
+    // "-shm" (or "-journal").
+    static constexpr const char* kFileName = "settings.db";
+
     // Groups the writes made while it lives into one transaction; scopes that open while another
     // is alive join it, and only the outermost one commits.
     class Batch {

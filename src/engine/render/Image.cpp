@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "engine/base/FileReplacement.h"
+
 namespace engine {
 
 namespace {
@@ -114,7 +116,8 @@ bool Image::savePng(const std::string& path) const {
     if (!surface) {
         return false;
     }
-    bool saved = IMG_SavePNG(surface, path.c_str()) == 0;
+    FileReplacement file(path);
+    const bool saved = IMG_SavePNG(surface, file.temporaryPath().c_str()) == 0 && file.commit();
     SDL_FreeSurface(surface);
     return saved;
 }

@@ -26,7 +26,8 @@ class Image {
     static std::optional<Image> load(const std::string& path);
     // Why `load` refuses `path` without decoding it, in words; empty when it would try.
     static std::string refusal(const std::string& path);
-    // Writes a PNG file; false when it cannot be written or the image is empty.
+    // Writes a PNG file (whole, or not at all: see FileReplacement); false when it cannot be
+    // written or the image is empty.
     bool savePng(const std::string& path) const;
 
     int width() const { return width_; }
