@@ -229,14 +229,11 @@ class WindowTest : public ::testing::Test {
     }
 
     // From the game to the rewarded video's countdown, as a player goes there in a 375 x 667
-    // window: Escape opens the menu, then the centre parts' button, a locked part and the video
+    // window: the menu button, then the centre parts' button, a locked part and the video
     // button of the question it asks.
     bool openTheVideo(unsigned long window) const {
-        if (!waitForScreen("game", std::chrono::seconds(90))) {
-            return false;
-        }
-        xdotool("key --window " + std::to_string(window) + " Escape");
-        return waitForScreen("menu", std::chrono::seconds(30)) &&
+        return waitForScreen("game", std::chrono::seconds(90)) &&
+               clickUntil(window, {{337, 38}}, "menu") &&
                clickUntil(window, {{260, 385}}, "centre parts") &&
                clickUntil(window, {{275, 210}, {187, 332}}, "rewarded video");
     }
@@ -266,11 +263,15 @@ class WindowTest : public ::testing::Test {
         return window;
     }
 
-    // Starts the program with `extra` arguments and answers its window as soon as it is mapped.
+    // Starts the program with `extra` arguments and answers its window once the game is up in
+    // it. SDL may make the X window again when it sets up the renderer, so the window is looked
+    // for only after the status file says the game has come up, and the id found stays valid.
     unsigned long openWindow(const std::vector<std::string>& extra) {
-        std::vector<std::string> arguments{QUORVEL_PROGRAM, "--frame-size", "375x667", "--data-dir",
-                                           data.path()};
+        std::vector<std::string> arguments{QUORVEL_PROGRAM, "--frame-size", "375x667",
+                                           "--data-dir",    data.path(),    "--status-file",
+                                           statusFile()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
+        fs::remove(statusFile());
         game = std::make_unique<Child>(
             arguments, std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
                                                 "LSAN_OPTIONS=suppressions=" + leakSuppressions()});
@@ -278,6 +279,9 @@ class WindowTest : public ::testing::Test {
         unsigned long window = 0;
         waitUntil(
             [&] {
+                if (status("screen").empty()) {
+                    return false;
+                }
                 window = std::strtoul(xdotool("search --name '^Quorvel$'").c_str(), nullptr, 10);
                 return window != 0;
             },
@@ -407,7 +411,7 @@ TEST_F(WindowTest, MinimisedDuringTheVideoTheCountdownWaits) {
     if (!startWindowManager()) {
         GTEST_SKIP() << "minimising needs a window manager (openbox)";
     }
-    const unsigned long window = openWindow({"--ads", "instant", "--status-file", statusFile()});
+    const unsigned long window = openWindow({"--ads", "instant"});
     ASSERT_NE(window, 0u) << "no window called Quorvel";
     ASSERT_TRUE(openTheVideo(window))
         << "no rewarded video came up; on the stage: " << status("screen");
@@ -450,8 +454,7 @@ TEST_F(WindowTest, LosingTheFocusPausesTheGameOnlyWithTheOption) {
     };
     for (const Row& row : {Row{"on", true}, Row{"off", false}}) {
         SCOPED_TRACE(std::string("--background-on-focus-loss ") + row.option);
-        const unsigned long window =
-            openWindow({"--background-on-focus-loss", row.option, "--status-file", statusFile()});
+        const unsigned long window = openWindow({"--background-on-focus-loss", row.option});
         ASSERT_NE(window, 0u) << "no window called Quorvel";
         ASSERT_TRUE(waitForScreen("game", std::chrono::seconds(90)));
         ASSERT_TRUE(waitUntil([&] { return activeWindow() == window; }, std::chrono::seconds(30)))
