@@ -43,7 +43,7 @@ std::string KillRun::screenIn(const std::string& statusFile) {
     const std::string text((std::istreambuf_iterator<char>(file)),
                            std::istreambuf_iterator<char>());
     const std::string screen = StatusFile::valueOf(text, "screen");
-    return screen.empty() ? "before the first frame" : screen;
+    return screen.empty() ? "start-up" : screen;
 }
 
 std::string KillRun::screenTally(const std::map<std::string, int>& kills) {

@@ -34,7 +34,8 @@ class KillRun {
     // Prints one line per kill and a summary; answers the number of problems found.
     int run();
 
-    // The screen a status file names, or "before the first frame" when there is none yet.
+    // The screen a status file names, or "start-up" when there is none yet (killed before the
+    // launch had finished).
     static std::string screenIn(const std::string& statusFile);
     // "kills by screen: game 12, menu 3": the most killed in first, ties by name.
     static std::string screenTally(const std::map<std::string, int>& kills);
