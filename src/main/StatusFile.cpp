@@ -4,6 +4,8 @@
 #include <sstream>
 #include <utility>
 
+#include "engine/base/FileReplacement.h"
+
 StatusFile::StatusFile(std::string path, std::function<std::string()> describe)
     : path_(std::move(path)), describe_(std::move(describe)) {}
 
@@ -25,17 +27,13 @@ bool StatusFile::refresh() {
 }
 
 bool StatusFile::write(const std::string& text) const {
-    const std::string next = path_ + ".new";
-    std::FILE* file = std::fopen(next.c_str(), "w");
+    engine::FileReplacement replacement(path_);
+    std::FILE* file = std::fopen(replacement.temporaryPath().c_str(), "w");
     if (!file) {
         return false;
     }
     const bool whole = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0 || !whole || std::rename(next.c_str(), path_.c_str()) != 0) {
-        std::remove(next.c_str());
-        return false;
-    }
-    return true;
+    return std::fclose(file) == 0 && whole && replacement.commit();
 }
 
 std::string StatusFile::valueOf(const std::string& text, const std::string& name) {

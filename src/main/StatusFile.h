@@ -12,8 +12,8 @@
 //   countdown <seconds>    the rewarded video's seconds left, while it counts down
 //
 // `refresh` asks `describe` for the text and, when it differs from the last one written,
-// writes it to a file beside the path and renames that over it, so a reader (or a kill at any
-// moment) finds a whole file, the old one or the new one. The first write that fails is said on
+// replaces the file with it (engine::FileReplacement), so a reader (or a kill at any moment)
+// finds a whole file, the old one or the new one. The first write that fails is said on
 // stderr; later ones are tried again at the next change.
 class StatusFile {
   public:

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -41,7 +43,10 @@ TEST(StatusFileTest, EachTextReplacesTheFileWholeAndOnlyWhenItChanges) {
     EXPECT_EQ(contents(opened), "screen game\nbackground no\ntime 3\n");
     std::ifstream again(path);
     EXPECT_EQ(contents(again), text);
-    EXPECT_FALSE(std::ifstream(path + ".new").good()) << "the text written beside it was left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "the text written beside it was left";
 
     const struct {
         const char* name;
