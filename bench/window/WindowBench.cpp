@@ -6,7 +6,10 @@
 //   moment of each mark, written to $QUORVEL_TRACE_OUT when set);
 // - idle: the share of a core the game uses while its board waits for the player;
 // - memory: the peak resident memory of twenty autoplayed games, the pictures uploaded to
-//   Mesa's GL as in the window (the frames themselves are not drawn).
+//   Mesa's GL as in the window (the frames themselves are not drawn);
+// - frames: the wall time of every frame drawn over one whole game the bot plays in the window
+//   (p50, p99, max), the program writing them to $QUORVEL_FRAME_TIMES; `tour` has the bot
+//   visit every screen around the game between its moves.
 //
 // QUORVEL_PROGRAM_BEFORE, when set, names an earlier build of the program: it is measured in the
 // same way in the same run, for before-and-after ratios. QUORVEL_PINNED=1 starts every program
@@ -354,6 +357,76 @@ void BM_PeakMemoryTwentyGames(benchmark::State& state) {
     fs::remove_all(folder);
 }
 BENCHMARK(BM_PeakMemoryTwentyGames)->Unit(benchmark::kSecond)->Iterations(1);
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty()) {
+        return 0;
+    }
+    std::sort(values.begin(), values.end());
+    return values[static_cast<std::size_t>(share * static_cast<double>(values.size() - 1))];
+}
+
+// The drawn frames of one autoplayed game in the window, in milliseconds; empty when the game
+// did not end cleanly.
+std::vector<double> windowGameFrames(const std::string& program, const std::string& mode,
+                                     const fs::path& folder) {
+    seasonedPlayer(folder / "data");
+    const fs::path times = folder / "frames.txt";
+    fs::remove(times);
+    std::vector<std::string> environment = windowEnvironment(folder / "trace.txt");
+    environment.push_back("QUORVEL_FRAME_TIMES=" + times.string());
+    auto child =
+        ChildProcess::start(command({program, "--autoplay=" + mode, "--games", "1", "--seed", "12",
+                                     "--data-dir", (folder / "data").string()}),
+                            "", environment);
+    if (!child) {
+        return {};
+    }
+    const auto exit = child->wait();
+    std::vector<double> frames;
+    std::ifstream in(times);
+    unsigned long number = 0;
+    double ms = 0;
+    while (exit.exited && in >> number >> ms) {
+        frames.push_back(ms);
+    }
+    return frames;
+}
+
+void reportWindowFrames(benchmark::State& state, const std::string& name,
+                        const std::vector<double>& frames) {
+    state.counters[name + " frames"] = static_cast<double>(frames.size());
+    state.counters[name + " p50 ms"] = percentile(frames, 0.50);
+    state.counters[name + " p99 ms"] = percentile(frames, 0.99);
+    state.counters[name + " max ms"] = percentile(frames, 1.0);
+    state.counters[name + " over 16.7 ms"] = static_cast<double>(
+        std::count_if(frames.begin(), frames.end(), [](double ms) { return ms > 16.7; }));
+}
+
+void autoplayedGameInWindow(benchmark::State& state, const std::string& mode) {
+    if (display().empty()) {
+        state.SkipWithError("no Xvfb");
+        return;
+    }
+    const fs::path folder = workFolder("frames-" + mode);
+    for (auto _ : state) {
+        reportWindowFrames(state, "after", windowGameFrames(QUORVEL_PROGRAM, mode, folder));
+        if (!beforeProgram().empty()) {
+            reportWindowFrames(state, "before", windowGameFrames(beforeProgram(), mode, folder));
+        }
+    }
+    fs::remove_all(folder);
+}
+
+void BM_AutoplayedGameFramesInWindow(benchmark::State& state) {
+    autoplayedGameInWindow(state, "play");
+}
+BENCHMARK(BM_AutoplayedGameFramesInWindow)->Unit(benchmark::kSecond)->Iterations(1);
+
+void BM_TouredGameFramesInWindow(benchmark::State& state) {
+    autoplayedGameInWindow(state, "tour");
+}
+BENCHMARK(BM_TouredGameFramesInWindow)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlWindow.h"
+#include "main/FrameTimes.h"
 #include "main/MoveLog.h"
 #include "main/SavedGameWatch.h"
 #include "main/StatusFile.h"
@@ -68,7 +69,10 @@ int redrawOnExpose(void*, SDL_Event* event) {
 }  // namespace
 
 FrameLoop::FrameLoop(const ProgramOptions& options, const Parts& parts)
-    : options_(options), parts_(parts), runtime_(engine::Runtime::shared()) {
+    : options_(options),
+      parts_(parts),
+      runtime_(engine::Runtime::shared()),
+      frameTimes_(FrameTimes::fromEnvironment()) {
     if (parts_.window && !options_.headless) {
         engine::InputSink* sink = &runtime_;
         if (parts_.replayer) {
@@ -140,7 +144,7 @@ bool FrameLoop::run() {
         if (parts_.beforeStep) {
             parts_.beforeStep(dt);
         }
-        runtime_.step(dt);
+        stepTimed(dt);
         afterStep();
         refreshStatus();
         if (!virtualClock() && !idle) {
@@ -206,6 +210,19 @@ double FrameLoop::frameTime(bool woken) {
         return std::min(elapsed, engine::Runtime::kFixedStep);
     }
     return std::min(0.25, elapsed);
+}
+
+void FrameLoop::stepTimed(double dt) {
+    if (!frameTimes_) {
+        runtime_.step(dt);
+        return;
+    }
+    const unsigned long drawn = runtime_.framesDrawn();
+    const double begin = now();
+    runtime_.step(dt);
+    if (runtime_.framesDrawn() != drawn) {
+        frameTimes_->add(runtime_.frameCount(), (now() - begin) * 1000.0);
+    }
 }
 
 void FrameLoop::afterStep() {

@@ -7,6 +7,7 @@
 #include "main/ProgramOptions.h"
 
 class AutoPlayer;
+class FrameTimes;
 class MoveLog;
 class SavedGameWatch;
 class StatusFile;
@@ -71,6 +72,7 @@ class FrameLoop {
     void waitInBackground();
     int idleWaitMilliseconds() const;
     double frameTime(bool woken);
+    void stepTimed(double dt);
     void afterStep();
     void refreshStatus();
 
@@ -79,6 +81,7 @@ class FrameLoop {
     engine::Runtime& runtime_;
     std::unique_ptr<engine::InputSink> replayFilter_;
     std::unique_ptr<engine::SdlEventPump> pump_;
+    std::unique_ptr<FrameTimes> frameTimes_;
     bool lastFrame_ = false;
     bool screenshotWritten_ = false;
     double lastTime_ = 0;

@@ -179,6 +179,7 @@ void Runtime::drawFrame() {
 
 void Runtime::finishFrame() {
     renderer_->endFrame();
+    ++framesDrawn_;
     lastDrawCalls_ = queue_->drawCalls();
     drawnClearColor_ = clearColor_;
     changed_ = false;
@@ -229,6 +230,7 @@ void Runtime::reset() {
     running_ = false;
     time_ = 0;
     frames_ = 0;
+    framesDrawn_ = 0;
     changed_ = true;
     redrawAll_ = true;
     drawOnlyChanges_ = false;

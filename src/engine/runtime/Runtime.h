@@ -62,6 +62,8 @@ class Runtime : public InputSink {
     // Seconds the loop has advanced since the process (or the last reset) began.
     double time() const { return time_; }
     unsigned long frameCount() const { return frames_; }
+    // Frames drawn into the renderer (steps that drew nothing are not counted).
+    unsigned long framesDrawn() const { return framesDrawn_; }
 
     // Thread-safe: `task` runs on the main thread at the start of the next frame's work.
     void runOnMainThread(std::function<void()> task);
@@ -154,6 +156,7 @@ class Runtime : public InputSink {
     bool running_ = false;
     double time_ = 0;
     unsigned long frames_ = 0;
+    unsigned long framesDrawn_ = 0;
     bool changed_ = true;
     bool redrawAll_ = true;
     Color drawnClearColor_ = Color(0, 0, 0, 255);
