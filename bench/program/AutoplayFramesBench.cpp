@@ -94,6 +94,7 @@ void BM_AutoplayedGameFramesOffscreen(benchmark::State& state) {
     for (auto _ : state) {
         InProcessAutoplay autoplay(fs::temp_directory_path() / "quorvel-autoplay-bench", 12,
                                    &window()->renderer());
+        autoplay.harness().decodeAhead(true);
         frameMs = timeOneGame(autoplay, &window()->renderer());
         days = autoplay.bot().games().empty() ? 0 : autoplay.bot().games().front().days;
     }

@@ -13,6 +13,9 @@ class CaptureOnlyRenderer : public engine::Renderer {
 
     engine::RefPtr<engine::Texture> createTexture(const engine::Image& image) override;
     bool updateTexture(engine::Texture& texture, int x, int y, const engine::Image& image) override;
+    engine::RefPtr<engine::Texture> createTextureToFill(int width, int height) override {
+        return real_.createTextureToFill(width, height);
+    }
     engine::Size outputSize() const override { return real_.outputSize(); }
 
     void beginFrame(engine::Color clearColor) override;

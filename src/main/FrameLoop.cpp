@@ -11,6 +11,7 @@
 #include "engine/input/InputRecorder.h"
 #include "engine/input/InputReplayer.h"
 #include "engine/platform/Application.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Sprite.h"
@@ -87,6 +88,11 @@ FrameLoop::FrameLoop(const ProgramOptions& options, const Parts& parts)
     }
     // Frames are drawn only when they would differ; a screenshot asks for its own frame.
     runtime_.setDrawOnlyChanges(true);
+    // Runs that must go the same frame by frame read every picture when first asked for: a
+    // screen waiting for the decoder's worker would open at a frame that depends on the machine.
+    if (virtualClock() || parts_.recorder || parts_.replayer) {
+        engine::ImageDecoder::shared().setDecodingAhead(false);
+    }
 }
 
 FrameLoop::~FrameLoop() {

@@ -32,7 +32,9 @@ class SdlWindow;
 // take fixed 1/60 s steps paced to the wall clock, so a replay meets the recorded frames. A
 // plain window steps with the real time between frames, draws only when something changed
 // and, while nothing moves, waits for events until the first delay or schedule ends. While the
-// window is minimised or hidden (the app in the background) no step runs at all.
+// window is minimised or hidden (the app in the background) no step runs at all. Recorded,
+// replayed and virtual-clock runs decode no picture ahead (screens open in the frame of their
+// tap), so that they go the same on every machine.
 //
 // The parts are not owned; those not wanted are nullptr.
 class FrameLoop {

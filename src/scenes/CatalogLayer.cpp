@@ -69,6 +69,11 @@ float scaledHeight(const engine::Node* node) {
 
 }  // namespace
 
+const std::vector<std::string>& CatalogLayer::atlases() {
+    static const std::vector<std::string> files{"catalog-0001.plist", "tutorial-0002.plist"};
+    return files;
+}
+
 CatalogLayer* CatalogLayer::create() {
     auto* layer = new CatalogLayer();
     if (!layer->init()) {
@@ -83,8 +88,7 @@ bool CatalogLayer::init() {
     if (!initWithBackgroundColor(kWhite)) {
         return false;
     }
-    atlases_.add("catalog-0001.plist");
-    atlases_.add("tutorial-0002.plist");
+    atlases_.add(atlases());
     page_ = 1;
     fillPageTable();
     constructLayout();

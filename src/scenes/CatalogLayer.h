@@ -27,6 +27,8 @@ class CatalogLayer : public CommonPopupLayer {
     // An autoreleased catalog at page 1, or nullptr when it cannot be built. Loads
     // "catalog-0001.plist" and "tutorial-0002.plist".
     static CatalogLayer* create();
+    // The atlases it draws from, so that it can be opened once their pictures are ready.
+    static const std::vector<std::string>& atlases();
 
     void onEnter() override;
     void onExit() override;

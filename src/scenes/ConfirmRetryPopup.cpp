@@ -18,6 +18,11 @@
 
 namespace {}  // namespace
 
+const std::vector<std::string>& ConfirmRetryPopup::atlases() {
+    static const std::vector<std::string> files{"retry_confirm_popup-0001.plist"};
+    return files;
+}
+
 ConfirmRetryPopup* ConfirmRetryPopup::create() {
     auto* popup = new ConfirmRetryPopup();
     if (!popup->init()) {
@@ -32,7 +37,7 @@ bool ConfirmRetryPopup::init() {
     if (!initWithBackgroundColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    atlases_.add("retry_confirm_popup-0001.plist");
+    atlases_.add(atlases());
     constructUI();
     return true;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/CommonPopupLayer.h"
 #include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
@@ -24,6 +27,8 @@ class ConfirmRetryPopup : public CommonPopupLayer {
     // An autoreleased popup, or nullptr when it cannot be built. Loads
     // "retry_confirm_popup-0001.plist".
     static ConfirmRetryPopup* create();
+    // The atlases it draws from, so that it can be opened once their pictures are ready.
+    static const std::vector<std::string>& atlases();
 
     void onEnter() override;
     void onExit() override;

@@ -7,6 +7,11 @@
 #include "platform/ExternalLinks.h"
 #include "scenes/TouchSwallower.h"
 
+const std::vector<std::string>& CreditLayer::atlases() {
+    static const std::vector<std::string> files{"credit-0001.plist"};
+    return files;
+}
+
 CreditLayer* CreditLayer::create() {
     auto* layer = new CreditLayer();
     if (!layer->init()) {
@@ -21,7 +26,7 @@ bool CreditLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    atlases_.add("credit-0001.plist");
+    atlases_.add(atlases());
     TouchSwallower::install(this);
     return true;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/BaseLayer.h"
 #include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
@@ -20,6 +23,8 @@ class CreditLayer : public BaseLayer {
     // An autoreleased credits screen, or nullptr when it cannot be built. Loads
     // "credit-0001.plist".
     static CreditLayer* create();
+    // The atlases it draws from, so that it can be opened once their pictures are ready.
+    static const std::vector<std::string>& atlases();
 
     void onEnter() override;
 

@@ -593,9 +593,11 @@ void GamePlayLayer::btnSettingsPressed(engine::Ref*, engine::TouchEventType) {
 }
 
 void GamePlayLayer::openSettingsLayer() {
-    if (SettingsLayer* settings = SettingsLayer::create()) {
-        addChild(settings, kOverlayZOrder);
-    }
+    opening_.start(SettingsLayer::atlases(), [this] {
+        if (SettingsLayer* settings = SettingsLayer::create()) {
+            addChild(settings, kOverlayZOrder);
+        }
+    });
 }
 
 void GamePlayLayer::btnSharePressed(engine::Ref*, engine::TouchEventType type) {

@@ -10,6 +10,7 @@
 #include "app/BaseLayer.h"
 #include "engine/actions/IntervalAction.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/AtlasWait.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/GamePlayController.h"
 #include "game/Point.h"
@@ -238,6 +239,8 @@ class GamePlayLayer : public BaseLayer {
     Selection selection_;
 
     engine::RefPtr<engine::Node> trayContainer_;
+    // The menu and the first-launch pages open once their pictures are ready.
+    engine::AtlasWait opening_;
     engine::RefPtr<engine::Node> scoreBanner_;
     engine::RefPtr<engine::Node> daysBanner_;
     engine::RefPtr<engine::Label> scoreLabel_;

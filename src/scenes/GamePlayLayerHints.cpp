@@ -168,9 +168,11 @@ void GamePlayLayer::showInGameTutorial() {
 void GamePlayLayer::showTutorial() {
     AppController* record = AppController::getInstance();
     if (record->isFirstLaunch()) {
-        if (TutorialLayer* pages = TutorialLayer::create()) {
-            addChild(pages, kOverlayZOrder);
-        }
+        opening_.start(TutorialLayer::atlases(), [this] {
+            if (TutorialLayer* pages = TutorialLayer::create()) {
+                addChild(pages, kOverlayZOrder);
+            }
+        });
         record->notTheFirstLaunchAnymore();
         return;
     }

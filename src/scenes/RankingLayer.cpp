@@ -50,6 +50,11 @@ void RankingLayer::prefetchAtlases() {
     engine::SpriteFrameCache::shared().prefetchFramesFromFile(kAtlas);
 }
 
+const std::vector<std::string>& RankingLayer::atlases() {
+    static const std::vector<std::string> files{kAtlas};
+    return files;
+}
+
 RankingLayer* RankingLayer::create() {
     auto* layer = new RankingLayer();
     if (!layer->init()) {
@@ -65,7 +70,7 @@ bool RankingLayer::init() {
         return false;
     }
     backdrop_.takeFrom(*this);
-    atlases_.add(kAtlas);
+    atlases_.add(atlases());
     TouchSwallower::install(this);
     return true;
 }

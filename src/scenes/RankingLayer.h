@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/BaseLayer.h"
 #include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
@@ -26,6 +29,8 @@ class RankingLayer : public BaseLayer {
 
     // An autoreleased ranking, or nullptr when it cannot be built. Loads "ranking-0001.plist".
     static RankingLayer* create();
+    // The atlases it draws from, so that it can be opened once their pictures are ready.
+    static const std::vector<std::string>& atlases();
     // Starts decoding the screen's pictures ahead of it (ImageDecoder).
     static void prefetchAtlases();
 

@@ -25,6 +25,11 @@ constexpr float kBottomRow = 261.0f;
 
 }  // namespace
 
+const std::vector<std::string>& SettingsLayer::atlases() {
+    static const std::vector<std::string> files{"settings-0001.plist"};
+    return files;
+}
+
 SettingsLayer* SettingsLayer::create() {
     auto* layer = new SettingsLayer();
     if (!layer->init()) {
@@ -39,7 +44,7 @@ bool SettingsLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
     }
-    atlases_.add("settings-0001.plist");
+    atlases_.add(atlases());
     TouchSwallower::install(this);
     return true;
 }
@@ -110,20 +115,24 @@ void SettingsLayer::btnClosePressed(engine::Button*, engine::TouchEventType) {
 }
 
 void SettingsLayer::btnRetryPressed(engine::Button*, engine::TouchEventType) {
-    engine::Node* gameScreen = parent();
-    ConfirmRetryPopup* popup = ConfirmRetryPopup::create();
-    if (gameScreen == nullptr || popup == nullptr) {
-        return;
-    }
-    gameScreen->addChild(popup, kOverlayZOrder);
-    removeFromParent();
-    gameScreen->runAction(popup->showAction());
+    opening_.start(ConfirmRetryPopup::atlases(), [this] {
+        engine::Node* gameScreen = parent();
+        ConfirmRetryPopup* popup = ConfirmRetryPopup::create();
+        if (gameScreen == nullptr || popup == nullptr) {
+            return;
+        }
+        gameScreen->addChild(popup, kOverlayZOrder);
+        removeFromParent();
+        gameScreen->runAction(popup->showAction());
+    });
 }
 
 void SettingsLayer::btnHowToPlayPressed(engine::Button*, engine::TouchEventType) {
-    if (TutorialLayer* pages = TutorialLayer::create()) {
-        addChild(pages);
-    }
+    opening_.start(TutorialLayer::atlases(), [this] {
+        if (TutorialLayer* pages = TutorialLayer::create()) {
+            addChild(pages);
+        }
+    });
 }
 
 void SettingsLayer::btnToggleSoundPressed(engine::Button*, engine::TouchEventType) {
@@ -135,7 +144,7 @@ void SettingsLayer::btnToggleSoundPressed(engine::Button*, engine::TouchEventTyp
 void SettingsLayer::btnStorePressed(engine::Button*, engine::TouchEventType) {}
 
 void SettingsLayer::btnCreditPressed(engine::Button*, engine::TouchEventType) {
-    slideOntoGameScreen(CreditLayer::create());
+    opening_.start(CreditLayer::atlases(), [this] { slideOntoGameScreen(CreditLayer::create()); });
 }
 
 void SettingsLayer::btnReviewPressed(engine::Button*, engine::TouchEventType) {
@@ -145,19 +154,24 @@ void SettingsLayer::btnReviewPressed(engine::Button*, engine::TouchEventType) {
 }
 
 void SettingsLayer::btnRankingPressed(engine::Button*, engine::TouchEventType) {
-    slideOntoGameScreen(RankingLayer::create());
+    opening_.start(RankingLayer::atlases(),
+                   [this] { slideOntoGameScreen(RankingLayer::create()); });
 }
 
 void SettingsLayer::btnGalleryPressed(engine::Button*, engine::TouchEventType) {
-    if (CatalogLayer* catalog = CatalogLayer::create()) {
-        addChild(catalog);
-    }
+    opening_.start(CatalogLayer::atlases(), [this] {
+        if (CatalogLayer* catalog = CatalogLayer::create()) {
+            addChild(catalog);
+        }
+    });
 }
 
 void SettingsLayer::btnAddCharacterPressed(engine::Button*, engine::TouchEventType) {
-    if (ShapeUnlockLayer* unlock = ShapeUnlockLayer::create()) {
-        addChild(unlock);
-    }
+    opening_.start(ShapeUnlockLayer::atlases(), [this] {
+        if (ShapeUnlockLayer* unlock = ShapeUnlockLayer::create()) {
+            addChild(unlock);
+        }
+    });
 }
 
 void SettingsLayer::slideOntoGameScreen(engine::Node* screen) {

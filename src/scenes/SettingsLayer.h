@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/BaseLayer.h"
 #include "engine/render/AtlasHold.h"
+#include "engine/render/AtlasWait.h"
 #include "engine/ui/Button.h"
 
 namespace engine {
@@ -23,6 +27,8 @@ class SettingsLayer : public BaseLayer {
 
     // An autoreleased menu, or nullptr when it cannot be built. Loads "settings-0001.plist".
     static SettingsLayer* create();
+    // The atlases it draws from, so that it can be opened once their pictures are ready.
+    static const std::vector<std::string>& atlases();
 
     void onEnter() override;
 
@@ -65,4 +71,6 @@ class SettingsLayer : public BaseLayer {
 
     // Released with the screen; the pictures go with it.
     engine::AtlasHold atlases_;
+    // Each screen the menu opens waits for its pictures; the menu stays meanwhile.
+    engine::AtlasWait opening_;
 };

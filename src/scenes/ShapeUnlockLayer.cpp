@@ -43,6 +43,12 @@ ShapeUnlockLayer::~ShapeUnlockLayer() {
     *self_ = nullptr;
 }
 
+const std::vector<std::string>& ShapeUnlockLayer::atlases() {
+    static const std::vector<std::string> files{"block_unlock-0001.plist",
+                                                "gear_extension-0001.plist"};
+    return files;
+}
+
 ShapeUnlockLayer* ShapeUnlockLayer::create() {
     auto* layer = new ShapeUnlockLayer();
     if (!layer->init()) {
@@ -57,8 +63,7 @@ bool ShapeUnlockLayer::init() {
     if (!initWithBackgroundColor(kWhite)) {
         return false;
     }
-    atlases_.add("block_unlock-0001.plist");
-    atlases_.add("gear_extension-0001.plist");
+    atlases_.add(atlases());
     page_ = 1;
     pageCount_ = kPageCount;
     constructLayout();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CommonPopupLayer.h"
 #include "engine/base/RefPtr.h"
@@ -37,6 +39,8 @@ class ShapeUnlockLayer : public CommonPopupLayer {
     // An autoreleased screen at page 1, or nullptr when it cannot be built. Loads
     // "block_unlock-0001.plist" and "gear_extension-0001.plist".
     static ShapeUnlockLayer* create();
+    // The atlases it draws from, so that it can be opened once their pictures are ready.
+    static const std::vector<std::string>& atlases();
 
     void onEnter() override;
     void onExit() override;

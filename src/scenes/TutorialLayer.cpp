@@ -42,6 +42,11 @@ std::string pageText(int page) {
 
 }  // namespace
 
+const std::vector<std::string>& TutorialLayer::atlases() {
+    static const std::vector<std::string> files{"tutorial-0001.plist", "tutorial-0002.plist"};
+    return files;
+}
+
 TutorialLayer* TutorialLayer::create() {
     auto* layer = new TutorialLayer();
     if (!layer->init()) {
@@ -56,8 +61,7 @@ bool TutorialLayer::init() {
     if (!initWithBackgroundColor(engine::Color(255, 255, 255, 255))) {
         return false;
     }
-    atlases_.add("tutorial-0001.plist");
-    atlases_.add("tutorial-0002.plist");
+    atlases_.add(atlases());
     constructLayout();
     page_ = 1;
     return true;

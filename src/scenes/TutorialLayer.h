@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/CommonPopupLayer.h"
 #include "engine/render/AtlasHold.h"
 #include "engine/ui/Button.h"
@@ -23,6 +26,8 @@ class TutorialLayer : public CommonPopupLayer {
     // An autoreleased layer at page 1, or nullptr when it cannot be built. Loads the pages'
     // sprite atlases.
     static TutorialLayer* create();
+    // The atlases it draws from, so that it can be opened once their pictures are ready.
+    static const std::vector<std::string>& atlases();
 
     void onEnter() override;
     void onExit() override;

@@ -20,4 +20,12 @@ bool AtlasHold::add(const std::string& atlasFile) {
     return true;
 }
 
+bool AtlasHold::add(const std::vector<std::string>& atlasFiles) {
+    bool all = true;
+    for (const std::string& file : atlasFiles) {
+        all = add(file) && all;
+    }
+    return all;
+}
+
 }  // namespace engine

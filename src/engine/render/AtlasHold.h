@@ -19,6 +19,8 @@ class AtlasHold {
     // Adds the atlas's frames (SpriteFrameCache::addFramesFromFile) and holds it; false, and no
     // hold, when it cannot be loaded.
     bool add(const std::string& atlasFile);
+    // Each of them; false when any cannot be loaded (the others are held).
+    bool add(const std::vector<std::string>& atlasFiles);
 
   private:
     std::vector<std::string> files_;

@@ -33,6 +33,10 @@ ImageDecoder::ImageDecoder() {
     }
 }
 
+bool ImageDecoder::threads() {
+    return kThreads;
+}
+
 ImageDecoder::~ImageDecoder() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -46,7 +50,7 @@ ImageDecoder::~ImageDecoder() {
 
 void ImageDecoder::prefetch(const std::string& path,
                             std::function<void(const std::string&)> whenDecoded) {
-    if (!kThreads || path.empty()) {
+    if (!decodesAhead() || path.empty()) {
         return;
     }
     {

@@ -18,13 +18,18 @@ namespace engine {
 // is handed back through the runtime's next-frame queue (`Runtime::runOnMainThread`), where
 // `whenDecoded` runs with its path, and waits there until it is taken.
 //
-// Where threads are not available (a browser build without pthreads) nothing is decoded ahead:
-// `take` then answers nothing and the caller decodes the picture itself, as it would without a
-// prefetch.
+// Where threads are not available (a browser build without pthreads), or while decoding ahead is
+// turned off, nothing is decoded ahead: `take` then answers nothing and the caller decodes the
+// picture itself, as it would without a prefetch.
 class ImageDecoder {
   public:
     static ImageDecoder& shared();
     ~ImageDecoder();
+
+    bool decodesAhead() const { return threads() && decodingAhead_; }
+    // Off: `prefetch` does nothing (what was asked for before stays to be taken). Tests that
+    // follow a screen frame by frame turn it off, so that every run is the same.
+    void setDecodingAhead(bool on) { decodingAhead_ = on; }
 
     // Starts decoding `path` (a full path) unless it is being decoded or waits to be taken.
     void prefetch(const std::string& path, std::function<void(const std::string&)> whenDecoded);
@@ -36,6 +41,7 @@ class ImageDecoder {
 
   private:
     ImageDecoder();
+    static bool threads();
     void work();
 
     struct Job {
@@ -49,6 +55,7 @@ class ImageDecoder {
     // Everything asked for and not yet taken; empty while its decode runs.
     std::map<std::string, std::optional<std::optional<Image>>> results_;
     bool stopping_ = false;
+    bool decodingAhead_ = true;
     std::thread worker_;
 };
 

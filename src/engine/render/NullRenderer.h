@@ -24,6 +24,9 @@ class NullRenderer : public Renderer {
     bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
     // A texture of the given size without pixels.
     RefPtr<Texture> createSizedTexture(int width, int height);
+    RefPtr<Texture> createTextureToFill(int width, int height) override {
+        return createSizedTexture(width, height);
+    }
     Size outputSize() const override { return size_; }
 
     void beginFrame(Color clearColor) override;

@@ -14,6 +14,10 @@ bool Renderer::updateTexture(Texture&, int, int, const Image&) {
     return false;
 }
 
+RefPtr<Texture> Renderer::createTextureToFill(int, int) {
+    return {};
+}
+
 unsigned Renderer::generation() {
     return currentGeneration;
 }

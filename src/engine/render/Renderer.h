@@ -29,6 +29,11 @@ class Renderer {
     static unsigned generation();
 
     virtual RefPtr<Texture> createTexture(const Image& image) = 0;
+    // A texture of `width` x `height` whose pixels are given afterwards through updateTexture,
+    // a band of rows at a time; it must not be drawn before all of them are. Nothing when this
+    // renderer cannot change a texture in place (the default); the caller then makes the texture
+    // from the whole picture.
+    virtual RefPtr<Texture> createTextureToFill(int width, int height);
     // Replaces the pixels of `texture` from (x, y) (texture pixels, origin top-left) on with
     // `image`, which must fit. False when this renderer cannot change a texture in place; the
     // caller then makes a texture of its own instead.

@@ -95,11 +95,16 @@ void SpriteFrameCache::prefetchFramesFromFile(const std::string& atlasFile) {
     if (framesByFile_.count(atlasFile)) {
         return;
     }
+    const std::string picture = pictureOf(atlasFile);
+    if (!picture.empty()) {
+        TextureCache::shared().prefetch(picture);
+    }
+}
+
+std::string SpriteFrameCache::pictureOf(const std::string& atlasFile) const {
     std::optional<std::string> text = Files::shared().readAll(atlasFile);
     std::optional<AtlasFile> atlas = text ? AtlasFile::parse(*text, nullptr) : std::nullopt;
-    if (atlas) {
-        TextureCache::shared().prefetch(texturePathFor(atlasFile, atlas->textureFileName));
-    }
+    return atlas ? texturePathFor(atlasFile, atlas->textureFileName) : std::string();
 }
 
 void SpriteFrameCache::addFrame(const std::string& name, RefPtr<SpriteFrame> frame) {

@@ -27,6 +27,11 @@ class SpriteFrameCache {
     // Starts decoding the picture of `atlasFile` ahead of need (TextureCache::prefetch); the
     // frames are added by a later addFramesFromFile. Nothing for a file already added.
     void prefetchFramesFromFile(const std::string& atlasFile);
+    // The picture file the atlas draws from; empty when the atlas cannot be read.
+    std::string pictureOf(const std::string& atlasFile) const;
+    bool hasFramesFromFile(const std::string& atlasFile) const {
+        return framesByFile_.count(atlasFile) != 0;
+    }
     void addFrame(const std::string& name, RefPtr<SpriteFrame> frame);
 
     // Nothing (nullptr) for an unknown name; the first miss of each name writes a warning line.

@@ -1,12 +1,15 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
+#include "engine/runtime/Runtime.h"
 
 namespace engine {
 
@@ -31,6 +34,12 @@ Texture* TextureCache::texture(const std::string& file) {
     auto found = textures_.find(file);
     if (found != textures_.end()) {
         return found->second.get();
+    }
+    auto uploading = std::find_if(uploads_.begin(), uploads_.end(),
+                                  [&file](const Upload& upload) { return upload.file == file; });
+    if (uploading != uploads_.end()) {
+        uploadRows(*uploading, uploading->image.height());
+        return finish(uploading);
     }
     std::string problem;
     std::optional<Image> image;
@@ -70,10 +79,14 @@ Texture* TextureCache::addImage(const std::string& key, const Image& image) {
 
 void TextureCache::remove(const std::string& file) {
     textures_.erase(file);
+    uploads_.erase(std::remove_if(uploads_.begin(), uploads_.end(),
+                                  [&file](const Upload& upload) { return upload.file == file; }),
+                   uploads_.end());
 }
 
 void TextureCache::removeAll() {
     textures_.clear();
+    uploads_.clear();
     reportedMissing_.clear();
 }
 
@@ -83,9 +96,99 @@ void TextureCache::prefetch(const std::string& file) {
     }
     ImageDecoder::shared().prefetch(Files::shared().fullPath(file), [file](const std::string&) {
         if (Renderer::current()) {
-            TextureCache::shared().texture(file);
+            TextureCache::shared().beginUpload(file);
         }
     });
+}
+
+bool TextureCache::isLoading(const std::string& file) const {
+    if (textures_.count(file)) {
+        return false;
+    }
+    if (std::any_of(uploads_.begin(), uploads_.end(),
+                    [&file](const Upload& upload) { return upload.file == file; })) {
+        return true;
+    }
+    const std::string path = Files::shared().fullPath(file);
+    return !path.empty() && ImageDecoder::shared().isPending(path);
+}
+
+// A picture that could not be decoded is left to `texture(file)`, which says so.
+void TextureCache::beginUpload(const std::string& file) {
+    if (textures_.count(file) ||
+        std::any_of(uploads_.begin(), uploads_.end(),
+                    [&file](const Upload& upload) { return upload.file == file; })) {
+        return;
+    }
+    auto prefetched = ImageDecoder::shared().take(Files::shared().fullPath(file));
+    if (!prefetched || !*prefetched) {
+        return;
+    }
+    Image& image = **prefetched;
+    RefPtr<Texture> texture =
+        Renderer::current()->createTextureToFill(image.width(), image.height());
+    if (!texture) {
+        addImage(file, image);
+        return;
+    }
+    uploads_.push_back({file, std::move(image), texture, 0});
+    if (!uploadPosted_) {
+        uploadPosted_ = true;
+        Runtime::shared().runOnMainThread([] { TextureCache::shared().uploadThisFrame(); });
+    }
+}
+
+void TextureCache::uploadThisFrame() {
+    uploadPosted_ = false;
+    std::size_t budget = kUploadBytesPerFrame;
+    while (budget > 0 && !uploads_.empty()) {
+        Upload& upload = uploads_.front();
+        const std::size_t rowBytes = static_cast<std::size_t>(upload.image.width()) * 4;
+        const int rows = static_cast<int>(std::max<std::size_t>(1, budget / rowBytes));
+        const int sent = std::min(rows, upload.image.height() - upload.nextRow);
+        const bool accepted = uploadRows(upload, sent);
+        budget -= std::min(budget, static_cast<std::size_t>(sent) * rowBytes);
+        if (!accepted || upload.nextRow >= upload.image.height()) {
+            finish(uploads_.begin());
+        }
+    }
+    if (!uploads_.empty()) {
+        uploadPosted_ = true;
+        Runtime::shared().runOnMainThread([] { TextureCache::shared().uploadThisFrame(); });
+    }
+}
+
+bool TextureCache::uploadRows(Upload& upload, int rows) {
+    rows = std::min(rows, upload.image.height() - upload.nextRow);
+    if (rows <= 0) {
+        return true;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(upload.image.width()) * 4;
+    Image band(upload.image.width(), rows);
+    std::memcpy(band.data(),
+                upload.image.data() + rowBytes * static_cast<std::size_t>(upload.nextRow),
+                rowBytes * static_cast<std::size_t>(rows));
+    Renderer* renderer = Renderer::current();
+    if (!renderer || !renderer->updateTexture(*upload.texture, 0, upload.nextRow, band)) {
+        upload.texture = nullptr;
+        return false;
+    }
+    upload.nextRow += rows;
+    return true;
+}
+
+// A refused band leaves the texture to be made from the whole picture.
+Texture* TextureCache::finish(std::deque<Upload>::iterator upload) {
+    const std::string file = upload->file;
+    Texture* made = nullptr;
+    if (upload->texture && upload->nextRow >= upload->image.height()) {
+        textures_[file] = upload->texture;
+        made = upload->texture.get();
+    } else {
+        made = addImage(file, upload->image);
+    }
+    uploads_.erase(upload);
+    return made;
 }
 
 }  // namespace engine

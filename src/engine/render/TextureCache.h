@@ -1,15 +1,16 @@
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <map>
 #include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
-
-class Image;
 
 // Textures by file name, made by the current Renderer (Renderer::current()). The cache keeps
 // each texture until it is removed or the current renderer changes; callers that keep one hold
@@ -22,10 +23,15 @@ class TextureCache {
     // is missing or unreadable, or when there is no current renderer.
     Texture* texture(const std::string& file);
     // Starts decoding `file` on the decoder's worker (ImageDecoder), so that `texture(file)`
-    // finds its pixels ready; once decoded, the texture is made in the next frame (when there is
-    // a renderer by then). Nothing for a
-    // file already cached or not found.
+    // finds its pixels ready. Once decoded (and when there is a renderer by then), its texture is
+    // uploaded from the next frame on, kUploadBytesPerFrame of rows a frame, and joins the cache
+    // when the last band is in, so that nothing is drawn from it half uploaded; `texture(file)`
+    // asked meanwhile uploads the rest at once. Renderers that cannot update a texture in place
+    // get it whole. Nothing for a file already cached or not found.
     void prefetch(const std::string& file);
+    // True from `prefetch` until the texture is in the cache, or the decode has failed.
+    bool isLoading(const std::string& file) const;
+    bool contains(const std::string& file) const { return textures_.count(file) != 0; }
     // Makes a texture from pixels already in memory and keeps it under `key`.
     Texture* addImage(const std::string& key, const Image& image);
 
@@ -33,10 +39,28 @@ class TextureCache {
     void removeAll();
     std::size_t size() const { return textures_.size(); }
 
+    // About a millisecond of copying under Mesa's software rasteriser.
+    static constexpr std::size_t kUploadBytesPerFrame = std::size_t{2} << 20;
+
   private:
+    struct Upload {
+        std::string file;
+        Image image;
+        RefPtr<Texture> texture;
+        int nextRow = 0;
+    };
+
     TextureCache() = default;
+    void beginUpload(const std::string& file);
+    void uploadThisFrame();
+    // Uploads up to `rows` more rows of `upload`; false when the renderer refused them.
+    bool uploadRows(Upload& upload, int rows);
+    // The texture of a finished (or refused) upload, now in the cache.
+    Texture* finish(std::deque<Upload>::iterator upload);
 
     std::map<std::string, RefPtr<Texture>> textures_;
+    std::deque<Upload> uploads_;
+    bool uploadPosted_ = false;
     std::set<std::string> reportedMissing_;
 };
 

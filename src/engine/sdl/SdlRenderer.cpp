@@ -136,6 +136,23 @@ RefPtr<Texture> SdlRenderer::createTexture(const Image& image) {
     return made;
 }
 
+// Opaque until a band of translucent pixels arrives (updateTexture).
+RefPtr<Texture> SdlRenderer::createTextureToFill(int width, int height) {
+    SDL_Texture* texture = nullptr;
+    if (width > 0 && height > 0) {
+        texture = SDL_CreateTexture(sdl(renderer_), SDL_PIXELFORMAT_RGBA32,
+                                    SDL_TEXTUREACCESS_STATIC, width, height);
+    }
+    if (!texture) {
+        return {};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    RefPtr<Texture> made(new SdlTexture(width, height, texture, true, alive_));
+    made->release();
+    return made;
+}
+
 bool SdlRenderer::updateTexture(Texture& texture, int x, int y, const Image& image) {
     SdlTexture* own = ownTexture(&texture, alive_);
     if (!own || image.empty() || x < 0 || y < 0 || x + image.width() > texture.width() ||

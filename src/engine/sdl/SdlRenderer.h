@@ -25,6 +25,7 @@ class SdlRenderer : public Renderer {
 
     RefPtr<Texture> createTexture(const Image& image) override;
     bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
+    RefPtr<Texture> createTextureToFill(int width, int height) override;
     Size outputSize() const override;
     void beginFrame(Color clearColor) override;
     bool beginPartialFrame(Color clearColor, const Rect& area) override;

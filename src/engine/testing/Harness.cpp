@@ -6,6 +6,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 
@@ -22,9 +23,11 @@ Harness::Harness(Size designSize, Size frameSize, ResolutionPolicy policy)
     }
     runtime.setRenderer(&nullRenderer_);
     runtime.runWithScene(Scene::create());
+    decodeAhead(false);
 }
 
 Harness::~Harness() {
+    decodeAhead(true);
     Runtime::shared().reset();
     if (madeCurrent_ && Renderer::current() == &nullRenderer_) {
         Renderer::setCurrent(nullptr);
@@ -33,6 +36,10 @@ Harness::~Harness() {
 
 Scene* Harness::scene() const {
     return Runtime::shared().runningScene();
+}
+
+void Harness::decodeAhead(bool on) {
+    ImageDecoder::shared().setDecodingAhead(on);
 }
 
 void Harness::useRenderer(Renderer* renderer) {

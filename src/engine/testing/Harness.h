@@ -24,6 +24,11 @@ class Renderer;
 // current renderer, unless another one is already current) and a new running scene. Destroying
 // it resets the Runtime again. One harness at a time.
 //
+// Pictures are read when first asked for, as in a build without threads: nothing is decoded
+// ahead on the decoder's worker, so a screen opened by a tap is there in the frame of the tap
+// and every run goes the same, frame by frame. `decodeAhead(true)` turns the worker on, as in
+// the program; screens then wait for their pictures for as long as the worker takes.
+//
 // Touch positions are scene coordinates (origin bottom-left, y up, design units), the space in
 // which nodes are placed; the harness turns them into the view coordinates a platform delivers.
 // Every touch call queues the event and runs one frame, so the handlers have run on return.
@@ -39,6 +44,7 @@ class Harness {
     // Draws into `renderer` (not owned) instead of the harness's NullRenderer.
     void useRenderer(Renderer* renderer);
     NullRenderer& nullRenderer() { return nullRenderer_; }
+    void decodeAhead(bool on);
 
     void advance(double seconds);
     void step();

@@ -1,7 +1,14 @@
+#include <algorithm>
+#include <chrono>
 #include <functional>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/SoundController.h"
 #include "app/VisibleRect.h"
+#include "engine/render/ImageDecoder.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Sprite.h"
 #include "platform/ExternalLinks.h"
 #include "scenes/CatalogLayer.h"
@@ -234,4 +241,58 @@ TEST_F(SettingsMenuTest, ReviewPromptStaysUntilClosedAndCoversTheMenu) {
     EXPECT_EQ(count<ReviewPopupLayer>(), 0);
     EXPECT_EQ(count<SettingsLayer>(), 1);
     EXPECT_FALSE(PersistentStoreHelper::getBool("key_user_did_review", false));
+}
+
+// As in the program, with pictures decoded ahead on the decoder's worker: the menu and the
+// screens it opens wait for their pictures, the game going on, and show once every picture is a
+// whole texture, decoded and uploaded in earlier frames. A second tap meanwhile opens no second.
+class MenuPicturesTest : public OverlayTest {
+  protected:
+    void SetUp() override {
+        OverlayTest::SetUp();
+        screen = startGame();
+        ASSERT_NE(screen, nullptr);
+        harness.decodeAhead(true);
+    }
+
+    // Taps `button` twice and steps until `opened` says its screen is there; true when the
+    // pictures of `atlases` were decoded in earlier frames, went up in bands over some of them,
+    // and were all whole textures before the frame that showed the screen.
+    bool opensOnceUploaded(const std::string& button, const std::vector<std::string>& atlases,
+                           const std::function<int()>& opened) {
+        engine::TextureCache& textures = engine::TextureCache::shared();
+        std::vector<std::string> pictures;
+        for (const std::string& atlas : atlases) {
+            pictures.push_back(engine::SpriteFrameCache::shared().pictureOf(atlas));
+            EXPECT_FALSE(textures.contains(pictures.back()));
+        }
+        auto decodedAndGoingUp = [&textures](const std::string& picture) {
+            return textures.isLoading(picture) && !engine::ImageDecoder::shared().isPending(
+                                                      engine::Files::shared().fullPath(picture));
+        };
+        tapButton(button);
+        EXPECT_EQ(opened(), 0) << button << ": not in the frame of the tap";
+        tapButton(button);
+        bool wentUpInBands = false;
+        bool wholeBefore = false;
+        for (int frame = 0; frame < 4000 && opened() == 0; ++frame) {
+            wentUpInBands |= std::any_of(pictures.begin(), pictures.end(), decodedAndGoingUp);
+            wholeBefore = std::all_of(
+                pictures.begin(), pictures.end(),
+                [&textures](const std::string& picture) { return textures.contains(picture); });
+            harness.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(opened(), 1) << button;
+        return wentUpInBands && wholeBefore;
+    }
+
+    engine::RefPtr<GamePlayLayer> screen;
+};
+
+TEST_F(MenuPicturesTest, TappedScreensOpenOnceTheirPicturesAreUploaded) {
+    EXPECT_TRUE(opensOnceUploaded("btn_menu.png", SettingsLayer::atlases(),
+                                  [this] { return count<SettingsLayer>(); }));
+    EXPECT_TRUE(opensOnceUploaded("btn_settings_picture.png", {"catalog-0001.plist"},
+                                  [this] { return count<CatalogLayer>(); }));
 }

@@ -2,11 +2,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include "PngFile.h"
+#include "engine/render/AtlasWait.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/NullRenderer.h"
@@ -18,6 +23,34 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Keeps the rows each update puts into a texture, and the bands as they came.
+class BandRecorder : public NullRenderer {
+  public:
+    struct Band {
+        int y;
+        int rows;
+    };
+
+    bool updateTexture(Texture& texture, int x, int y, const Image& band) override {
+        bands.push_back({y, band.height()});
+        Image& kept = pixels[&texture];
+        if (kept.empty()) {
+            kept = Image(texture.width(), texture.height());
+        }
+        const std::size_t rowBytes = static_cast<std::size_t>(texture.width()) * 4;
+        for (int row = 0; row < band.height(); ++row) {
+            std::memcpy(kept.data() + rowBytes * static_cast<std::size_t>(y + row) +
+                            static_cast<std::size_t>(x) * 4,
+                        band.data() + static_cast<std::size_t>(band.width()) * 4 * row,
+                        static_cast<std::size_t>(band.width()) * 4);
+        }
+        return true;
+    }
+
+    std::vector<Band> bands;
+    std::map<const Texture*, Image> pixels;
+};
 
 class ImageDecoderTest : public ::testing::Test {
   protected:
@@ -43,10 +76,126 @@ class ImageDecoderTest : public ::testing::Test {
         return path;
     }
 
+    // Frames of the virtual clock, with real time between them for the worker, until `done`.
+    void stepUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 4000 && !done(); ++frame) {
+            Runtime::shared().step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    // An atlas of one frame, "a.png", on a picture of its own.
+    std::string atlasFile(const std::string& name) {
+        picture(name + ".png", 64, 32);
+        const std::string atlas = (dir / (name + ".plist")).string();
+        std::ofstream(atlas) << "<plist><dict><key>frames</key><dict><key>a.png</key><dict><key>"
+                                "frame</key><string>{{0,0},{16,16}}</string></dict></dict><key>"
+                                "metadata</key><dict><key>textureFileName</key><string>"
+                             << name << ".png</string></dict></dict></plist>";
+        return atlas;
+    }
+
     fs::path dir;
-    NullRenderer renderer;
+    BandRecorder renderer;
     ImageDecoder& decoder = ImageDecoder::shared();
 };
+
+// Rows of distinct pixels, wider than a band's budget allows whole: 1024 x 1100 is 4.3 MiB.
+Image rowsPicture(int width, int height) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, Color(y % 256, y / 256, x % 256, 255));
+        }
+    }
+    return image;
+}
+
+// A picture decoded ahead goes to its texture a band of rows a frame, within the budget, and the
+// cache hands the texture out only once every row is in.
+TEST_F(ImageDecoderTest, DecodedPictureIsUploadedInBandsAndCachedWhole) {
+    const Image source = rowsPicture(1024, 1100);
+    const std::string path = (dir / "rows.png").string();
+    ASSERT_TRUE(source.savePng(path));
+    TextureCache& cache = TextureCache::shared();
+    cache.prefetch(path);
+    EXPECT_TRUE(cache.isLoading(path));
+    std::vector<std::size_t> bandsByFrame;
+    stepUntil([&] {
+        bandsByFrame.push_back(renderer.bands.size());
+        EXPECT_TRUE(cache.contains(path) || cache.isLoading(path));
+        return cache.contains(path);
+    });
+    ASSERT_TRUE(cache.contains(path));
+    EXPECT_FALSE(cache.isLoading(path));
+    ASSERT_EQ(renderer.bands.size(), 3u);
+    const int budgetRows = static_cast<int>(TextureCache::kUploadBytesPerFrame / (1024 * 4));
+    EXPECT_EQ(renderer.bands[0].y, 0);
+    EXPECT_EQ(renderer.bands[0].rows, budgetRows);
+    EXPECT_EQ(renderer.bands[1].y, budgetRows);
+    EXPECT_EQ(renderer.bands[2].y + renderer.bands[2].rows, 1100);
+    for (std::size_t frame = 1; frame < bandsByFrame.size(); ++frame) {
+        EXPECT_LE(bandsByFrame[frame] - bandsByFrame[frame - 1], 1u) << "one band a frame";
+    }
+    const Image& uploaded = renderer.pixels[cache.texture(path)];
+    EXPECT_EQ(std::memcmp(uploaded.data(), source.data(), 1024u * 1100u * 4u), 0);
+}
+
+// Asked for while its bands are going up, a texture is finished at once, not decoded again.
+TEST_F(ImageDecoderTest, TextureAskedForMidUploadIsFinishedAtOnce) {
+    const std::string path = (dir / "rows.png").string();
+    ASSERT_TRUE(rowsPicture(1024, 1100).savePng(path));
+    TextureCache::shared().prefetch(path);
+    stepUntil([&] { return !renderer.bands.empty(); });
+    ASSERT_EQ(renderer.bands.size(), 1u);
+    ASSERT_TRUE(TextureCache::shared().isLoading(path));
+    Texture* texture = TextureCache::shared().texture(path);
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->height(), 1100);
+    ASSERT_EQ(renderer.bands.size(), 2u);
+    EXPECT_EQ(renderer.bands[1].y + renderer.bands[1].rows, 1100);
+    Runtime::shared().step(1.0 / 60);
+    EXPECT_EQ(renderer.bands.size(), 2u) << "nothing left to upload";
+    EXPECT_EQ(TextureCache::shared().texture(path), texture);
+}
+
+// A screen's opening waits for its atlases' pictures, once, for as long as its owner lives; it
+// holds the atlases while it opens, and leaves them to go when nothing else holds them.
+TEST_F(ImageDecoderTest, AtlasWaitOpensOnceThePicturesAreIn) {
+    const std::string atlas = atlasFile("menu");
+    int opened = 0;
+    bool framesThere = false;
+    {
+        AtlasWait wait;
+        EXPECT_TRUE(wait.start({atlas}, [&] {
+            ++opened;
+            framesThere = SpriteFrameCache::shared().hasFramesFromFile(atlas);
+        }));
+        EXPECT_EQ(opened, 0) << "not in the frame that asked";
+        EXPECT_TRUE(wait.pending());
+        EXPECT_FALSE(wait.start({atlas}, [&] { opened += 10; })) << "one wait at a time";
+        stepUntil([&] { return opened > 0; });
+        EXPECT_EQ(opened, 1);
+        EXPECT_TRUE(framesThere);
+        EXPECT_FALSE(wait.pending());
+        EXPECT_FALSE(SpriteFrameCache::shared().hasFramesFromFile(atlas)) << "released again";
+
+        EXPECT_TRUE(wait.start({atlas}, [&] { ++opened; }));
+        EXPECT_TRUE(wait.pending()) << "its picture went with the atlas";
+    }
+    stepUntil([&] { return !TextureCache::shared().isLoading((dir / "menu.png").string()); });
+    for (int frame = 0; frame < 5; ++frame) {
+        Runtime::shared().step(1.0 / 60);
+    }
+    EXPECT_EQ(opened, 1) << "a wait that is gone opens nothing";
+
+    decoder.setDecodingAhead(false);
+    AtlasWait wait;
+    EXPECT_TRUE(wait.start({atlasFile("credits")}, [&] { ++opened; }));
+    decoder.setDecodingAhead(true);
+    EXPECT_EQ(opened, 2) << "without decoding ahead, at once";
+    EXPECT_FALSE(wait.pending());
+}
 
 TEST_F(ImageDecoderTest, TakesWhatWasPrefetchedOnceAndNothingElse) {
     const std::string path = picture("sheet.png", 40, 20);
