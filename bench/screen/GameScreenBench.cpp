@@ -1,6 +1,6 @@
 // The game screen at its busiest, drawn offscreen at 750 x 1334 through the SDL renderer: a full
 // board of colour chains (36 blocks, every gear turning), a row of robots dancing, the tray in
-// place. Also the frame that answers a finger lifted from a drop.
+// place. Also the frame that answers a finger lifted from a drop, and the frames of a drag.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -196,6 +196,59 @@ void BM_ReleaseToChangedFrame(benchmark::State& state) {
     engine::Renderer::setCurrent(nullptr);
 }
 BENCHMARK(BM_ReleaseToChangedFrame)->Unit(benchmark::kMillisecond)->Iterations(40);
+
+// The frames while a finger drags a shape to and fro over a half-full board, drawn as the window
+// draws them: only what changed since the frame on screen (the shape's old and new place, its
+// ghost on the board, the torch's spark when it flickers), or, with argument 0, every frame
+// whole. Each frame moves the finger 9 pixels; the median and the 90th percentile of a frame,
+// its present waited for.
+void BM_DragFrame(benchmark::State& state) {
+    if (!window()) {
+        state.SkipWithError("no offscreen renderer");
+        return;
+    }
+    const bool onlyChanges = state.range(0) != 0;
+    BenchStore store;
+    BenchStore::seedGame({"000000", "000000", "000000", "120340", "341201", "213412"}, kRobots);
+    engine::Harness harness;
+    engine::SdlRenderer& renderer = window()->renderer();
+    engine::Renderer::setCurrent(&renderer);
+    harness.useRenderer(&renderer);
+    engine::Runtime::shared().setDrawOnlyChanges(onlyChanges);
+    engine::RefPtr<GamePlayLayer> screen(GamePlayLayer::create());
+    harness.scene()->addChild(screen.get());
+    harness.advance(2.0);
+    const Point from = screen->trayShape(1)->position();
+    const Point left = screen->cellCentre(Point(0, 0));
+    const Point right = screen->cellCentre(Point(5, 2));
+    harness.touchDown(from);
+    finishDrawing(renderer);
+
+    std::vector<double> frameMs;
+    const int steps = static_cast<int>((right.x - left.x) / 9);
+    int frame = 0;
+    for (auto _ : state) {
+        const int along = frame % (2 * steps);
+        const float share = static_cast<float>(along < steps ? along : 2 * steps - along) / steps;
+        const Point finger(left.x + (right.x - left.x) * share,
+                           left.y + (right.y - left.y) * share);
+        ++frame;
+        const auto begin = Clock::now();
+        harness.touchMove(finger);
+        finishDrawing(renderer);
+        frameMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    }
+    harness.touchCancel(right);
+    std::sort(frameMs.begin(), frameMs.end());
+    state.counters["median frame ms"] = median(frameMs);
+    state.counters["p90 frame ms"] = frameMs.empty() ? 0.0 : frameMs[frameMs.size() * 9 / 10];
+    state.SetLabel(window()->rendererName());
+    screen->removeFromParent();
+    screen.reset();
+    engine::AutoreleasePool::shared().drain();
+    engine::Renderer::setCurrent(nullptr);
+}
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

@@ -212,6 +212,11 @@ void RenderQueue::popClip() {
 }
 
 void RenderQueue::flush(const Rect* area) {
+    sendBatches(area);
+    frameSent();
+}
+
+void RenderQueue::sendBatches(const Rect* area) {
     for (std::size_t i = 0; i < openBatches_; ++i) {
         Batch& batch = batches_[i];
         // The pixels drawn are those the texture has now; a later change of them is damage.
@@ -224,6 +229,9 @@ void RenderQueue::flush(const Rect* area) {
                                 static_cast<int>(batch.indices.size()));
         ++drawCalls_;
     }
+}
+
+void RenderQueue::frameSent() {
     // What was sent becomes the last frame; the buffers of the one before are reused.
     std::swap(batches_, drawn_);
     std::swap(openBatches_, drawnBatches_);
@@ -231,20 +239,19 @@ void RenderQueue::flush(const Rect* area) {
 }
 
 RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
-    Damage damage;
     const Size output = renderer_.outputSize();
     const Rect whole(0, 0, output.width, output.height);
     if (!sentFrame_) {
-        return {true, whole};
+        return {true, whole, {whole}};
     }
+    std::vector<Rect> damaged;
     const std::size_t common = std::min(openBatches_, drawnBatches_);
     for (std::size_t i = 0; i < common; ++i) {
-        addDifference(drawn_[i], batches_[i], damage);
+        addDifference(drawn_[i], batches_[i], damaged);
     }
-    auto addBounds = [&damage](const Batch& batch) {
+    auto addBounds = [&damaged](const Batch& batch) {
         if (!batch.indices.empty()) {
-            damage.area = damage.any ? unite(damage.area, batch.bounds) : batch.bounds;
-            damage.any = true;
+            damaged.push_back(batch.bounds);
         }
     };
     for (std::size_t i = common; i < drawnBatches_; ++i) {
@@ -253,22 +260,71 @@ RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
     for (std::size_t i = common; i < openBatches_; ++i) {
         addBounds(batches_[i]);
     }
-    if (damage.any) {
-        // Whole pixels and one more around them: a pixel that an edge only touches changes too.
-        const Rect pixels = wholePixels(damage.area);
-        damage.area = Rect(pixels.origin.x - 1, pixels.origin.y - 1, pixels.size.width + 2,
-                           pixels.size.height + 2)
-                          .intersection(whole);
-        damage.any = damage.area.size.width > 0 && damage.area.size.height > 0;
+    Damage damage;
+    damage.areas = joinAreas(damaged, whole);
+    for (const Rect& area : damage.areas) {
+        damage.area = damage.any ? unite(damage.area, area) : area;
+        damage.any = true;
     }
     return damage;
 }
 
-void RenderQueue::addDifference(const Batch& before, const Batch& now, Damage& damage) {
-    auto add = [&damage](const Rect& r) {
-        damage.area = damage.any ? unite(damage.area, r) : r;
-        damage.any = true;
+// Whole pixels and one more around each (a pixel that an edge only touches changes too), joined
+// while two lie within the gap of each other, then the pair that grows least when joined until
+// few enough are left.
+std::vector<Rect> RenderQueue::joinAreas(const std::vector<Rect>& damaged, const Rect& output) {
+    auto near = [](const Rect& a, const Rect& b) {
+        return a.minX() <= b.maxX() + kJoinGap && b.minX() <= a.maxX() + kJoinGap &&
+               a.minY() <= b.maxY() + kJoinGap && b.minY() <= a.maxY() + kJoinGap;
     };
+    auto extent = [](const Rect& r) { return r.size.width * r.size.height; };
+    std::vector<Rect> areas;
+    auto join = [&](Rect area) {
+        for (std::size_t i = 0; i < areas.size();) {
+            if (near(areas[i], area)) {
+                area = unite(area, areas[i]);
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                i = 0;
+            } else {
+                ++i;
+            }
+        }
+        areas.push_back(area);
+    };
+    for (const Rect& r : damaged) {
+        const Rect pixels = wholePixels(r);
+        const Rect grown(pixels.origin.x - 1, pixels.origin.y - 1, pixels.size.width + 2,
+                         pixels.size.height + 2);
+        const Rect kept = grown.intersection(output);
+        if (kept.size.width > 0 && kept.size.height > 0) {
+            join(kept);
+        }
+    }
+    while (areas.size() > kMostAreas) {
+        std::size_t first = 0;
+        std::size_t second = 1;
+        float leastGrowth = -1;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                const float growth =
+                    extent(unite(areas[i], areas[j])) - extent(areas[i]) - extent(areas[j]);
+                if (leastGrowth < 0 || growth < leastGrowth) {
+                    leastGrowth = growth;
+                    first = i;
+                    second = j;
+                }
+            }
+        }
+        const Rect joined = unite(areas[first], areas[second]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(second));
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(first));
+        join(joined);
+    }
+    return areas;
+}
+
+void RenderQueue::addDifference(const Batch& before, const Batch& now, std::vector<Rect>& damage) {
+    auto add = [&damage](const Rect& r) { damage.push_back(r); };
     const bool sameShape =
         before.texture == now.texture && before.textureStamp == stampOf(now.texture) &&
         before.vertices.size() == now.vertices.size() && before.indices == now.indices;

@@ -46,15 +46,28 @@ class RenderQueue {
     // (window pixels), batches that lie wholly outside it are left out: the renderer redraws
     // only that area.
     void flush(const Rect* area = nullptr);
+    // The two halves of a flush, for a frame drawn again in several areas: the batches that
+    // touch `area` (all of them without one), once for each area the renderer clips to in turn,
+    // then `frameSent` once, which makes them the last frame.
+    void sendBatches(const Rect* area);
+    void frameSent();
 
     // The window pixels where this frame's batches differ from those of the last frame sent:
     // the triangles that moved or changed (where they were and where they are now), and the
     // whole of batches whose texture, pixels or triangle count changed. Nothing when the frame
     // is the same picture; the whole output when no frame was sent yet.
+    //
+    // `areas` holds them as at most kMostAreas rectangles of whole pixels that neither overlap
+    // nor lie within kJoinGap pixels of each other (changes far apart, such as a dragged shape
+    // and a small flicker in a corner, are drawn again each on its own, not with everything
+    // between them); `area` is their bounds.
     struct Damage {
         bool any = false;
         Rect area;
+        std::vector<Rect> areas;
     };
+    static constexpr std::size_t kMostAreas = 4;
+    static constexpr float kJoinGap = 16;
     Damage damageSinceLastFrame() const;
 
     int drawCalls() const { return drawCalls_; }
@@ -85,7 +98,8 @@ class RenderQueue {
     Batch& openBatch(const Texture* texture);
     void append(Batch& batch, const Texture* texture);
     static bool overlaps(const Batch& batch, const Rect& bounds);
-    static void addDifference(const Batch& before, const Batch& now, Damage& damage);
+    static void addDifference(const Batch& before, const Batch& now, std::vector<Rect>& damage);
+    static std::vector<Rect> joinAreas(const std::vector<Rect>& damaged, const Rect& output);
 
     Renderer& renderer_;
     const View& view_;

@@ -45,7 +45,8 @@ class Renderer {
     // Starts a frame that draws again only `area` (window pixels, whole ones) over the last
     // frame, which this renderer keeps: the area is cleared and everything drawn is clipped to
     // it. False when the renderer keeps no last frame (the default); the caller then draws a
-    // whole frame from beginFrame.
+    // whole frame from beginFrame. Called again before endFrame, the same frame goes on in
+    // another area, cleared and clipped in the same way.
     virtual bool beginPartialFrame(Color clearColor, const Rect& area);
     // `vertices` in window pixels; `texture` null draws untextured (solid) triangles.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,

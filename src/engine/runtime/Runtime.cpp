@@ -166,8 +166,7 @@ void Runtime::drawFrame() {
             changed_ = false;
             return;
         }
-        if (renderer_->beginPartialFrame(clearColor_, damage.area)) {
-            queue_->flush(&damage.area);
+        if (drawAreas(damage.areas)) {
             finishFrame();
             return;
         }
@@ -175,6 +174,19 @@ void Runtime::drawFrame() {
     renderer_->beginFrame(clearColor_);
     queue_->flush();
     finishFrame();
+}
+
+// Each area cleared and drawn again on its own, the renderer clipping to it; false, with nothing
+// drawn, when the renderer keeps no last frame to draw over.
+bool Runtime::drawAreas(const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
+        if (!renderer_->beginPartialFrame(clearColor_, area)) {
+            return false;
+        }
+        queue_->sendBatches(&area);
+    }
+    queue_->frameSent();
+    return true;
 }
 
 void Runtime::finishFrame() {

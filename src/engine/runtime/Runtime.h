@@ -142,6 +142,7 @@ class Runtime : public InputSink {
     void dispatchTouch(const InputEvent& event);
     void runTasks();
     void syncTextScale();
+    bool drawAreas(const std::vector<Rect>& areas);
     void finishFrame();
     Touch* findTouch(int id);
 

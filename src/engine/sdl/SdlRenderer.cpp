@@ -190,7 +190,9 @@ bool SdlRenderer::beginPartialFrame(Color clearColor, const Rect& area) {
     if (!keepsPresentedFrame_ || presentedSize_ != outputSize()) {
         return false;
     }
-    drawCalls_ = 0;
+    if (!partialArea_) {
+        drawCalls_ = 0;
+    }
     partialArea_ = area;
     setClip(nullptr);
     // A clear ignores the clip: the area is filled with the clear colour, replacing what is there.

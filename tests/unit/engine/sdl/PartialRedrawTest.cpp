@@ -119,17 +119,24 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
         void (*apply)(Scene&);
         // Quads that come or go shift the batches after them, which are then damaged whole.
         bool small;
+        std::size_t areas;
     };
     const Change changes[] = {
-        {"a small picture mirrored", [](Scene& s) { s.sparkMirror = -1; }, true},
+        {"a small picture mirrored", [](Scene& s) { s.sparkMirror = -1; }, true, 1},
         {"a small picture moved by a fraction",
          [](Scene& s) {
              s.spark = {33.3f, 68.6f};
          },
-         true},
-        {"a fade", [](Scene& s) { s.fade.a = 90; }, true},
-        {"a solid hidden", [](Scene& s) { s.flagShown = false; }, false},
-        {"a solid grown", [](Scene& s) { s.bannerWidth = 57.5f; }, true},
+         true, 1},
+        {"a fade", [](Scene& s) { s.fade.a = 90; }, true, 1},
+        {"a solid hidden", [](Scene& s) { s.flagShown = false; }, false, 1},
+        {"a solid grown", [](Scene& s) { s.bannerWidth = 57.5f; }, true, 1},
+        {"two small pictures far apart",
+         [](Scene& s) {
+             s.sparkMirror = -1;
+             s.fade.a = 90;
+         },
+         true, 2},
     };
     for (const Change& change : changes) {
         const Scene before;
@@ -139,13 +146,22 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
         add(after);
         const RenderQueue::Damage damage = queue->damageSinceLastFrame();
         ASSERT_TRUE(damage.any) << change.what;
+        EXPECT_EQ(damage.areas.size(), change.areas) << change.what;
+        float damaged = 0;
+        for (const Rect& area : damage.areas) {
+            damaged += area.size.width * area.size.height;
+            EXPECT_TRUE(damage.area.intersection(area) == area) << change.what;
+        }
         if (change.small) {
-            EXPECT_LT(damage.area.size.width * damage.area.size.height, 200.0f * 200.0f / 4)
+            EXPECT_LT(damaged, 200.0f * 200.0f / 4)
                 << change.what << ": only a small part is damaged";
         }
-        ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, damage.area))
-            << window->rendererName() << " keeps the presented frame";
-        queue->flush(&damage.area);
+        for (const Rect& area : damage.areas) {
+            ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, area))
+                << window->rendererName() << " keeps the presented frame";
+            queue->sendBatches(&area);
+        }
+        queue->frameSent();
         const Image partial = window->renderer().readPixels();
         window->renderer().endFrame();
         expectSamePixels(partial, whole(after), change.what);
