@@ -7,11 +7,14 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <iterator>
 #include <string_view>
 
 #include "app/PersistentStoreHelper.h"
+#include "engine/platform/SettingsStore.h"
 #include "game/CSVParse.h"
 #include "game/GamePlayController.h"
 #include "game/StoredKeys.h"
@@ -21,6 +24,8 @@ namespace {
 constexpr const char* kFirstLaunchKey = "key_first_launch";
 constexpr const char* kUserDidReviewKey = "key_user_did_review";
 constexpr const char* kRankedScoresKey = "key_ranked_scores";
+// Followed by the time it was set aside: a stored ranking that could not be read whole.
+constexpr const char* kUnreadableRankingKey = "key_ranked_scores_unreadable_";
 constexpr int kColorCount = 4;
 
 const char* const kResultTips[] = {
@@ -46,37 +51,28 @@ std::string robotKey(int type, int id) {
 
 // Reads the stored ranking without building a document: the ranking needs an array of flat
 // objects, so any container below an element ends the parse (the text is then not a ranking).
-// Members of the wrong type keep their defaults; the first occurrence of a member counts.
+// Members of the wrong type keep their defaults and the first occurrence of a member counts;
+// either way the reader notes that it left something out. A number is a score or a time when
+// it is integral and fits (94156.0 reads as 94156; 1.5 and 4294967295 are not read).
 class RankingReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RankingReader> {
   public:
-    explicit RankingReader(std::size_t limit) : limit_(limit) {}
-
-    bool Default() {
-        if (depth_ == 1 && topIsArray_) {
-            beginEntry();
-            current_ = nullptr;
-        }
-        field_ = Field::None;
-        return true;
+    bool Default() { return value(false); }
+    bool Int(int number) { return value(setInt(number)); }
+    bool Uint(unsigned number) {
+        return number <= static_cast<unsigned>(INT_MAX) ? Int(static_cast<int>(number)) : Default();
     }
-    bool Int(int value) {
-        if (current_ && depth_ == 2) {
-            setInt(value);
-        }
-        return Default();
-    }
-    bool Uint(unsigned value) {
-        if (value <= static_cast<unsigned>(INT_MAX)) {
-            return Int(static_cast<int>(value));
-        }
-        return Default();
+    bool Double(double number) {
+        const bool integral =
+            std::trunc(number) == number && number >= INT_MIN && number <= INT_MAX;
+        return integral ? Int(static_cast<int>(number)) : Default();
     }
     bool String(const char* text, rapidjson::SizeType length, bool) {
-        if (current_ && depth_ == 2 && field_ == Field::Rank && !seen_[2]) {
+        const bool taken = current_ && depth_ == 2 && field_ == Field::Rank && !seen_[2];
+        if (taken) {
             current_->rank.assign(text, length);
             seen_[2] = true;
         }
-        return Default();
+        return value(taken);
     }
     bool Key(const char* text, rapidjson::SizeType length, bool) {
         std::string_view name(text, length);
@@ -89,7 +85,8 @@ class RankingReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Ran
     bool StartObject() {
         ++depth_;
         if (depth_ == 2 && topIsArray_) {
-            current_ = beginEntry();
+            entries_.emplace_back();
+            current_ = &entries_.back();
             seen_[0] = seen_[1] = seen_[2] = false;
             return true;
         }
@@ -117,11 +114,24 @@ class RankingReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Ran
 
     bool topIsArray() const { return topIsArray_; }
     bool tooDeep() const { return tooDeep_; }
+    bool leftSomethingOut() const { return leftOut_; }
     std::vector<ScoreModel>& entries() { return entries_; }
 
   private:
     enum class Field { None, Score, Time, Rank };
 
+    // Every value ends here; `taken` tells whether it went into the entry. An element that is
+    // not an object still takes its place, as an entry of defaults.
+    bool value(bool taken) {
+        if (depth_ == 1 && topIsArray_) {
+            entries_.emplace_back();
+            leftOut_ = true;
+        } else if (depth_ == 2 && field_ != Field::None && !taken) {
+            leftOut_ = true;
+        }
+        field_ = Field::None;
+        return true;
+    }
     bool admitContainer() {
         if (depth_ >= 2 && (topIsArray_ || depth_ > 2)) {
             tooDeep_ = true;
@@ -129,32 +139,40 @@ class RankingReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Ran
         }
         return true;
     }
-    ScoreModel* beginEntry() {
-        if (entries_.size() >= limit_) {
-            return nullptr;
+    bool setInt(int number) {
+        if (!current_ || depth_ != 2) {
+            return false;
         }
-        entries_.emplace_back();
-        return &entries_.back();
-    }
-    void setInt(int value) {
         if (field_ == Field::Score && !seen_[0]) {
-            current_->score = value;
-            seen_[0] = true;
-        } else if (field_ == Field::Time && !seen_[1]) {
-            current_->time = value;
-            seen_[1] = true;
+            current_->score = number;
+            return seen_[0] = true;
         }
+        if (field_ == Field::Time && !seen_[1]) {
+            current_->time = number;
+            return seen_[1] = true;
+        }
+        return false;
     }
 
-    std::size_t limit_;
     int depth_ = 0;
     bool topIsArray_ = false;
     bool tooDeep_ = false;
+    bool leftOut_ = false;
     Field field_ = Field::None;
     ScoreModel* current_ = nullptr;
     bool seen_[3] = {false, false, false};
     std::vector<ScoreModel> entries_;
 };
+
+// The first free key for a ranking record that is kept aside, named after the time.
+std::string keyForUnreadableRanking() {
+    const std::string base = kUnreadableRankingKey + std::to_string(std::time(nullptr));
+    std::string key = base;
+    for (int copy = 2; !PersistentStoreHelper::getString(key.c_str(), "").empty(); ++copy) {
+        key = base + "_" + std::to_string(copy);
+    }
+    return key;
+}
 
 }  // namespace
 
@@ -307,32 +325,60 @@ int AppController::bestScore() const {
 }
 
 void AppController::getRankedScoresFromStorage() {
-    std::optional<std::vector<ScoreModel>> entries =
-        readRankingRecord(PersistentStoreHelper::getString(kRankedScoresKey, ""));
-    if (entries) {
-        rankedScores = std::move(*entries);
+    const std::string text = PersistentStoreHelper::getString(kRankedScoresKey, "");
+    RankingRead read = readRanking(text);
+    if (read.entries) {
+        rankedScores = std::move(*read.entries);
     }
+    unreadableRanking = read.whole ? std::string() : text;
 }
 
 void AppController::storeRankedScoresToStorage() {
+    const auto batch = PersistentStoreHelper::batch();
+    if (!unreadableRanking.empty()) {
+        keepUnreadableRanking();
+    }
     PersistentStoreHelper::storeString(kRankedScoresKey, writeRankingRecord(rankedScores));
 }
 
-std::optional<std::vector<ScoreModel>> AppController::readRankingRecord(const std::string& text) {
-    RankingReader handler(kMaxRankedScores);
+void AppController::keepUnreadableRanking() {
+    const std::string key = keyForUnreadableRanking();
+    PersistentStoreHelper::storeString(key.c_str(), unreadableRanking);
+    std::fprintf(stderr,
+                 "quorvel: the stored ranking could not be read whole; its text is kept under %s "
+                 "in %s\n",
+                 key.c_str(), engine::SettingsStore::shared().path().c_str());
+    unreadableRanking.clear();
+}
+
+AppController::RankingRead AppController::readRanking(const std::string& text) {
+    RankingReader handler;
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
     reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
-    if (handler.tooDeep()) {
-        return std::vector<ScoreModel>();
+    RankingRead read;
+    read.whole = text.empty();
+    if (handler.tooDeep() || (!reader.HasParseError() && !handler.topIsArray())) {
+        read.entries.emplace();
+        return read;
     }
     if (reader.HasParseError()) {
-        return std::nullopt;
+        return read;
     }
-    if (!handler.topIsArray()) {
-        return std::vector<ScoreModel>();
+    std::vector<ScoreModel>& entries = handler.entries();
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const ScoreModel& a, const ScoreModel& b) { return a.score > b.score; });
+    const auto kept = static_cast<std::size_t>(kMaxRankedScores);
+    read.whole = !handler.leftSomethingOut() && entries.size() <= kept;
+    if (entries.size() > kept) {
+        entries.resize(kept);
     }
-    return std::move(handler.entries());
+    read.entries = std::move(entries);
+    return read;
+}
+
+std::optional<std::vector<ScoreModel>> AppController::readRankingRecord(const std::string& text) {
+    return readRanking(text).entries;
 }
 
 std::string AppController::writeRankingRecord(const std::vector<ScoreModel>& entries) {

@@ -47,9 +47,21 @@ class AppController {
     std::vector<ScoreModel> getRankedScores() const { return rankedScores; }
     int bestScore() const;
     void getRankedScoresFromStorage();
+    // Stores the ranking; a record that was read with something left out is first kept under
+    // "key_ranked_scores_unreadable_<time>" (stderr says so), so the new one never replaces it
+    // unseen.
     void storeRankedScoresToStorage();
-    // The ranking in a stored record, at most 15 entries in stored order; empty for JSON that is
-    // not a ranking (not an array, or nested deeper than one), nothing for text that is not JSON.
+
+    // A stored ranking record: its entries best first (sorted stably, so equal scores keep their
+    // stored order) and the best 15 of them kept; empty for JSON that is not a ranking (not an
+    // array, or nested deeper than one), nothing for text that is not JSON. `whole` is false
+    // when anything was left out: text that is not a ranking, an element that is not an object,
+    // a "score", "time" or "rank" that could not be read, more than 15 entries.
+    struct RankingRead {
+        std::optional<std::vector<ScoreModel>> entries;
+        bool whole = true;
+    };
+    static RankingRead readRanking(const std::string& text);
     static std::optional<std::vector<ScoreModel>> readRankingRecord(const std::string& text);
     static std::string writeRankingRecord(const std::vector<ScoreModel>& entries);
 
@@ -66,6 +78,9 @@ class AppController {
     int gameOverCounter = 0;
     int resultTipsIndex = 0;
     std::vector<ScoreModel> rankedScores;
+    // The stored record as it was read, while it waits to be kept before the first new ranking
+    // is stored; empty when it was read whole.
+    std::string unreadableRanking;
     std::map<int, int> selectedCenterParts;
     std::map<std::string, std::string> robotNames;
     std::map<std::string, std::string> robotInfos;
@@ -73,4 +88,7 @@ class AppController {
   protected:
     AppController() = default;
     virtual ~AppController() = default;
+
+  private:
+    void keepUnreadableRanking();
 };

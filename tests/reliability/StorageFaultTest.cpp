@@ -137,7 +137,12 @@ std::vector<std::string> withAssetsBeside(const fs::path& data) {
 
 // Nothing stored changes; with Untouched no file in the data folder is even created or rewritten
 // (a start refused before the store opens).
-enum class Expect { Unchanged, OnlyLoggedMoves, Untouched };
+// RankingKeptAside: a game ends, and the ranking it found, which did not read whole, is kept
+// under a key of its own while the new ranking takes its entries.
+enum class Expect { Unchanged, OnlyLoggedMoves, Untouched, RankingKeptAside };
+
+constexpr const char* kDamagedRanking =
+    R"([{"score":94156.0,"time":120,"rank":"B"},{"score":"lost","time":1,"rank":"D"}])";
 
 struct Fault {
     const char* name;
@@ -201,6 +206,18 @@ class StorageFaultTest : public ::testing::Test {
         EXPECT_NE(run.output.find(fault.words), std::string::npos) << run.output;
         EXPECT_TRUE(failureReportsIn(run.output).empty()) << run.output;
 
+        if (fault.store == Expect::RankingKeptAside) {
+            const std::string after = dumpOf(data, base / "scratch-after");
+            const auto kept = after.find("key_ranked_scores_unreadable_");
+            ASSERT_NE(kept, std::string::npos) << after;
+            EXPECT_EQ(
+                after.substr(after.find(' ', kept), after.find('\n', kept) - after.find(' ', kept)),
+                std::string(" 2 '") + kDamagedRanking + "'");
+            EXPECT_NE(after.find("{\"score\":94156,\"time\":120,\"rank\":\"B\"}"),
+                      std::string::npos)
+                << after;
+            return;
+        }
         if (fault.store != Expect::OnlyLoggedMoves) {
             EXPECT_EQ(dumpOf(data, base / "scratch-after"), before);
             if (fault.store == Expect::Untouched) {
@@ -289,6 +306,28 @@ Fault outputAtTheStore(const char* name, const char* flag, const char* storeFile
                 return std::vector<std::string>{"--data-dir", data.string(), flag,
                                                 output(data).string()};
             }};
+}
+
+// A ranking with a member that does not read; a whole game is played, so a new ranking is
+// stored.
+Fault aRankingNotReadWhole() {
+    return {
+        "a ranking that does not read whole",
+        [](const fs::path& data) {
+            engine::SettingsStore(data.string()).setString("key_ranked_scores", kDamagedRanking);
+            return data;
+        },
+        {},
+        {},
+        true,
+        0,
+        "the stored ranking could not be read whole; its text is kept under "
+        "key_ranked_scores_unreadable_",
+        Expect::RankingKeptAside,
+        [](const fs::path& data) {
+            return std::vector<std::string>{"--data-dir", data.string(), "--seconds",
+                                            "900",        "--games",     "1"};
+        }};
 }
 
 TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
@@ -442,6 +481,7 @@ TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
                          }),
     };
     faults.insert(faults.end(), outputs.begin(), outputs.end());
+    faults.push_back(aRankingNotReadWhole());
     if (geteuid() == 0 && !getpwuid(kUnknownUser)) {
         faults.push_back(withoutAHome(root() / "case" / "current-folder"));
     }

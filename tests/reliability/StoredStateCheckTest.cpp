@@ -117,7 +117,7 @@ TEST_F(StoredStateCheckTest, NamesEveryFaultOfOneStoredState) {
         {"a ranking out of order",
          ranking(R"([{"score":1,"time":1,"rank":"D"},{"score":5,"time":1,"rank":"D"}])"),
          {},
-         "out of order"},
+         "not what the writer makes (out of order"},
         {"a ranking with a bad letter",
          ranking(R"([{"score":1,"time":1,"rank":"E"}])"),
          {},

@@ -201,20 +201,17 @@ void StoredStateCheck::checkRanking(const StoredState& state, const StoredState*
             problems.push_back("the ranking record does not read: " + *state.ranking);
             return;
         }
-        if (entries->size() > static_cast<std::size_t>(AppController::kMaxRankedScores)) {
-            problems.push_back("the ranking holds " + std::to_string(entries->size()) + " entries");
-        }
+        // The reader sorts and keeps the best 15, so a record out of order or too long is one
+        // that the writer would not make.
         if (AppController::writeRankingRecord(*entries) != *state.ranking) {
-            problems.push_back("the ranking record is not what the writer makes: " +
-                               *state.ranking);
+            problems.push_back(
+                "the ranking record is not what the writer makes (out of order, more than 15 "
+                "entries, or other text): " +
+                *state.ranking);
         }
-        for (std::size_t i = 0; i < entries->size(); ++i) {
-            if (!isRankLetter((*entries)[i].rank) ||
-                (i > 0 && (*entries)[i - 1].score < (*entries)[i].score)) {
-                problems.push_back("the ranking is out of order or has a bad rank letter: " +
-                                   *state.ranking);
-                break;
-            }
+        if (std::any_of(entries->begin(), entries->end(),
+                        [](const ScoreModel& entry) { return !isRankLetter(entry.rank); })) {
+            problems.push_back("the ranking has a bad rank letter: " + *state.ranking);
         }
     }
     if (!previous) {

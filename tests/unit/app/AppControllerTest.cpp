@@ -71,14 +71,15 @@ TEST_F(PlayerRecord, RankingIsStoredAsCompactJsonAndReadBackAsItWas) {
     record->storeScore(12, 3);
     EXPECT_EQ(PersistentStoreHelper::getString("key_ranked_scores", ""),
               R"([{"score":300001,"time":400,"rank":"S"},{"score":12,"time":3,"rank":"D"}])");
-    // Stored letters are kept even where today's thresholds would give another.
+    // Stored letters are kept even where today's thresholds would give another; the entries
+    // come back best first.
     PersistentStoreHelper::storeString(
         "key_ranked_scores",
         R"([{"score":5,"time":1,"rank":"A"},{"score":9,"time":2,"rank":"B"}])");
     restart();
     record->init();
     std::vector<ScoreModel> ranking = record->getRankedScores();
-    EXPECT_EQ(ranking, (std::vector<ScoreModel>{{5, 1, "A"}, {9, 2, "B"}}));
+    EXPECT_EQ(ranking, (std::vector<ScoreModel>{{9, 2, "B"}, {5, 1, "A"}}));
 }
 
 TEST(RankingRecord, StoredTextIsNeverTrusted) {
@@ -86,40 +87,60 @@ TEST(RankingRecord, StoredTextIsNeverTrusted) {
         const char* name;
         std::string text;
         std::optional<std::vector<ScoreModel>> expected;
+        bool whole;
     } cases[] = {
-        {"empty text", "", std::nullopt},
-        {"not JSON", "[{\"score\":1", std::nullopt},
-        {"trailing garbage", "[] x", std::nullopt},
-        {"not an array", R"({"score":1,"time":2,"rank":"C"})", std::vector<ScoreModel>{}},
-        {"a number", "42", std::vector<ScoreModel>{}},
+        {"empty text: nothing stored", "", std::nullopt, true},
+        {"not JSON", "[{\"score\":1", std::nullopt, false},
+        {"trailing garbage", "[] x", std::nullopt, false},
+        {"not an array", R"({"score":1,"time":2,"rank":"C"})", std::vector<ScoreModel>{}, false},
+        {"a number", "42", std::vector<ScoreModel>{}, false},
         {"wrong member types",
          R"([{"score":"100","time":1.5,"rank":7},{"score":4294967295,"time":-3,"rank":null}])",
-         std::vector<ScoreModel>{{0, 0, ""}, {0, -3, ""}}},
+         std::vector<ScoreModel>{{0, 0, ""}, {0, -3, ""}}, false},
+        {"integral numbers in other forms",
+         R"([{"score":94156.0,"time":2.0e1,"rank":"B"},{"score":-0.0,"time":7,"rank":"D"}])",
+         std::vector<ScoreModel>{{94156, 20, "B"}, {0, 7, "D"}}, true},
+        {"fractions and numbers out of range",
+         R"([{"score":94156.5,"time":3e9,"rank":"B"},{"score":-2147483649,"time":1,"rank":"D"}])",
+         std::vector<ScoreModel>{{0, 0, "B"}, {0, 1, "D"}}, false},
         {"missing members and unknown ones", R"([{"rank":"B","extra":true},{}])",
-         std::vector<ScoreModel>{{0, 0, "B"}, {0, 0, ""}}},
+         std::vector<ScoreModel>{{0, 0, "B"}, {0, 0, ""}}, true},
         {"element that is not an object", R"([3,{"score":8,"time":1,"rank":"D"}])",
-         std::vector<ScoreModel>{{0, 0, ""}, {8, 1, "D"}}},
+         std::vector<ScoreModel>{{8, 1, "D"}, {0, 0, ""}}, false},
         {"nested deeper than a ranking", R"([{"score":{"score":1},"time":1,"rank":"D"}])",
-         std::vector<ScoreModel>{}},
-        {"array inside the array", R"([[{"score":1}]])", std::vector<ScoreModel>{}},
+         std::vector<ScoreModel>{}, false},
+        {"array inside the array", R"([[{"score":1}]])", std::vector<ScoreModel>{}, false},
         {"very deep", std::string(100000, '[') + std::string(100000, ']'),
-         std::vector<ScoreModel>{}},
+         std::vector<ScoreModel>{}, false},
         {"first member wins", R"([{"score":1,"score":2,"time":3,"rank":"D"}])",
-         std::vector<ScoreModel>{{1, 3, "D"}}},
+         std::vector<ScoreModel>{{1, 3, "D"}}, false},
+        {"unsorted: best first, equal scores in stored order",
+         R"([{"score":5,"time":1,"rank":"D"},{"score":9,"time":2,"rank":"D"},)"
+         R"({"score":5,"time":3,"rank":"D"}])",
+         std::vector<ScoreModel>{{9, 2, "D"}, {5, 1, "D"}, {5, 3, "D"}}, true},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(AppController::readRankingRecord(c.text), c.expected) << c.name;
+        const AppController::RankingRead read = AppController::readRanking(c.text);
+        EXPECT_EQ(read.entries, c.expected) << c.name;
+        EXPECT_EQ(read.whole, c.whole) << c.name;
     }
+}
+
+TEST(RankingRecord, AnOverLongRankingKeepsItsBestFifteenWhereverTheyStood) {
     std::string many = "[";
     for (int i = 0; i < 40; ++i) {
-        many += std::string(i ? "," : "") + "{\"score\":" + std::to_string(100 - i) +
+        // 100, 61, 99, 62, ...: the best fifteen are spread over the whole array.
+        const int score = i % 2 ? 60 + i / 2 + 1 : 100 - i / 2;
+        many += std::string(i ? "," : "") + "{\"score\":" + std::to_string(score) +
                 ",\"time\":1,\"rank\":\"D\"}";
     }
     many += "]";
-    auto entries = AppController::readRankingRecord(many);
-    ASSERT_TRUE(entries.has_value());
-    EXPECT_EQ(entries->size(), 15u);
-    EXPECT_EQ(entries->back().score, 86);
+    const AppController::RankingRead read = AppController::readRanking(many);
+    ASSERT_TRUE(read.entries.has_value());
+    ASSERT_EQ(read.entries->size(), 15u);
+    EXPECT_EQ(read.entries->front().score, 100);
+    EXPECT_EQ(read.entries->back().score, 86);
+    EXPECT_FALSE(read.whole) << "entries past the fifteenth are left out";
 }
 
 TEST_F(PlayerRecord, UnreadableRecordLeavesTheRankingAloneAndAForeignOneEmptiesIt) {
@@ -130,6 +151,36 @@ TEST_F(PlayerRecord, UnreadableRecordLeavesTheRankingAloneAndAForeignOneEmptiesI
     PersistentStoreHelper::storeString("key_ranked_scores", R"([[[1]]])");
     record->getRankedScoresFromStorage();
     EXPECT_TRUE(record->getRankedScores().empty());
+}
+
+TEST_F(PlayerRecord, ARecordNotReadWholeIsKeptBeforeTheFirstNewRanking) {
+    const std::string damaged = R"([{"score":94156.0,"time":9,"rank":"B"},{"score":"lost"}])";
+    PersistentStoreHelper::storeString("key_ranked_scores", damaged);
+    restart();
+    record->init();
+    EXPECT_EQ(rankedScores(), (std::vector<int>{94156, 0}));
+    EXPECT_EQ(PersistentStoreHelper::getString("key_ranked_scores", ""), damaged)
+        << "reading alone writes nothing";
+
+    ::testing::internal::CaptureStderr();
+    record->storeScore(500, 3);
+    record->storeScore(700, 4);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const auto at = said.find("key_ranked_scores_unreadable_");
+    ASSERT_NE(at, std::string::npos) << said;
+    EXPECT_NE(said.find(dataDir.path()), std::string::npos) << "stderr says where: " << said;
+    EXPECT_EQ(said.find("key_ranked_scores_unreadable_", at + 1), std::string::npos)
+        << "kept once: " << said;
+    const std::string key = said.substr(at, said.find(' ', at) - at);
+    EXPECT_EQ(PersistentStoreHelper::getString(key.c_str(), ""), damaged);
+    EXPECT_EQ(rankedScores(), (std::vector<int>{94156, 700, 500, 0}));
+
+    // A record read whole is simply replaced.
+    restart();
+    record->init();
+    ::testing::internal::CaptureStderr();
+    record->storeScore(600, 2);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(PlayerRecord, CentrePartsWorkBeforeLaunchAndSurviveARestart) {

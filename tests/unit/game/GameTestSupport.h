@@ -41,6 +41,7 @@ class GameTest : public ::testing::Test {
         record->gameOverCounter = 0;
         record->resultTipsIndex = 0;
         record->rankedScores.clear();
+        record->unreadableRanking.clear();
         record->selectedCenterParts.clear();
         record->robotNames.clear();
         record->robotInfos.clear();
