@@ -108,7 +108,8 @@ bool keepsPresentedFrame(SDL_Renderer* renderer) {
 SdlRenderer::SdlRenderer(void* sdlRenderer)
     : renderer_(sdlRenderer),
       alive_(std::make_shared<bool>(true)),
-      keepsPresentedFrame_(keepsPresentedFrame(sdl(sdlRenderer))) {
+      keepsPresentedFrame_(keepsPresentedFrame(sdl(sdlRenderer))),
+      partialPresent_(sdlRenderer) {
     SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
 }
 
@@ -263,9 +264,12 @@ void SdlRenderer::endFrame() {
             capture.done(frame.savePng(capture.path), capture.path);
         }
     }
+    const std::optional<Rect> area = partialArea_;
     partialArea_.reset();
     StartTrace::mark("frame drawn");
-    SDL_RenderPresent(sdl(renderer_));
+    if (!area || !partialPresent_.present(*area)) {
+        SDL_RenderPresent(sdl(renderer_));
+    }
     presentedSize_ = outputSize();
     StartTrace::finish("first present");
 }

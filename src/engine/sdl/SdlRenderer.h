@@ -8,15 +8,17 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/sdl/SdlPartialPresent.h"
 
 namespace engine {
 
 // The Renderer on an SDL_Renderer: textured triangles through SDL_RenderGeometry, straight-alpha
 // blending, linear filtering. Where the presented frame stays in the buffer drawn next (Mesa's
 // software rasterisers), a frame may draw again only the area that
-// changed (beginPartialFrame); elsewhere every frame is drawn whole. Capture reads the finished
-// frame back before it is presented and saves it as PNG. Owned by its SdlWindow; textures it made
-// stay valid objects after it is gone (they then draw nothing).
+// changed (beginPartialFrame), and is presented by copying only that area to the window where
+// the driver can (SdlPartialPresent); elsewhere every frame is drawn whole. Capture reads the
+// finished frame back before it is presented and saves it as PNG. Owned by its SdlWindow; textures
+// it made stay valid objects after it is gone (they then draw nothing).
 class SdlRenderer : public Renderer {
   public:
     // `sdlRenderer` is an SDL_Renderer*, owned by the caller (the window).
@@ -42,6 +44,8 @@ class SdlRenderer : public Renderer {
     // pixels, `destination` in window pixels (both origin top-left), rotated about its centre.
     void copyTexture(const Texture* texture, const Rect& source, const Rect& destination,
                      double degrees, Color color);
+    // Whether a partial frame is presented by copying only its area to the window.
+    bool presentsPartially() const { return keepsPresentedFrame_ && partialPresent_.available(); }
     int drawCallsLastFrame() const { return lastFrameDrawCalls_; }
     void* sdlRenderer() const { return renderer_; }
 
@@ -54,6 +58,7 @@ class SdlRenderer : public Renderer {
     void* renderer_;
     std::shared_ptr<bool> alive_;
     bool keepsPresentedFrame_;
+    SdlPartialPresent partialPresent_;
     // The output size of the last frame presented; none yet when empty.
     Size presentedSize_;
     std::optional<Rect> partialArea_;

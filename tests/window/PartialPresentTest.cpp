@@ -1,0 +1,171 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/render/Image.h"
+#include "engine/sdl/SdlRenderer.h"
+#include "engine/sdl/SdlWindow.h"
+#include "window/ShownPixels.h"
+
+extern char** environ;
+
+namespace {
+
+// The window and SDL's video stay until the process ends, as in the program: the GL driver keeps
+// allocations that unloading it would only show as lost (volatile, so the store is kept).
+engine::SdlWindow* volatile keptUntilExit = nullptr;
+
+engine::Rect covering(const engine::Rect& a, const engine::Rect& b) {
+    const float x0 = std::min(a.minX(), b.minX());
+    const float y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+// A real window on a virtual X server of its own, drawn whole and then again only where it
+// changed, presented by copying the changed rectangle: what the X server shows must be what a
+// whole redraw and a whole present of the changed picture show, pixel for pixel.
+class PartialPresentTest : public ::testing::Test {
+  protected:
+    struct Square {
+        engine::Rect area;
+        engine::Color color;
+    };
+
+    void SetUp() override {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) {
+            GTEST_SKIP() << "Xvfb is needed";
+        }
+        ASSERT_TRUE(startServer());
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        window = engine::SdlWindow::open("partial present", kSize, kSize,
+                                         engine::SdlWindow::Mode::Window);
+        ASSERT_TRUE(window) << SDL_GetError();
+        if (!window->renderer().presentsPartially()) {
+            GTEST_SKIP() << "the GL driver (" << window->rendererName()
+                         << ") cannot present part of a frame";
+        }
+    }
+
+    void TearDown() override {
+        keptUntilExit = window.release();
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
+    // Xvfb picks a free display itself and says which on a pipe.
+    bool startServer() {
+        int answer[2];
+        if (pipe(answer) != 0) {
+            return false;
+        }
+        const std::string fd = std::to_string(answer[1]);
+        const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                              "640x480x24",    "-nolisten",  "tcp",      nullptr};
+        const bool started =
+            posix_spawn(&server, argv[0], nullptr, nullptr, const_cast<char**>(argv), environ) == 0;
+        close(answer[1]);
+        char number[16] = {};
+        const ssize_t got = started ? read(answer[0], number, sizeof number - 1) : -1;
+        close(answer[0]);
+        if (got <= 0) {
+            return false;
+        }
+        display = ":" + std::to_string(std::atoi(number));
+        return true;
+    }
+
+    void draw(const Square& square) {
+        const engine::Rect& r = square.area;
+        engine::Vertex v[4] = {{{r.minX(), r.minY()}, square.color, {}},
+                               {{r.maxX(), r.minY()}, square.color, {}},
+                               {{r.minX(), r.maxY()}, square.color, {}},
+                               {{r.maxX(), r.maxY()}, square.color, {}}};
+        const int indices[] = {0, 1, 2, 2, 1, 3};
+        window->renderer().drawTriangles(nullptr, v, 4, indices, 6);
+    }
+
+    void drawScene(const Square& moving) {
+        draw({engine::Rect(0, 0, kSize, 40), engine::Color(40, 180, 190)});
+        draw({engine::Rect(60, 60, 90, 90), engine::Color(200, 30, 30, 160)});
+        draw(moving);
+    }
+
+    engine::Image wholeFrame(const Square& moving) {
+        window->renderer().beginFrame(kClear);
+        drawScene(moving);
+        window->renderer().endFrame();
+        return shownPixels(window->sdlWindow());
+    }
+
+    engine::Image partialFrame(const Square& moving, const engine::Rect& damage) {
+        EXPECT_TRUE(window->renderer().beginPartialFrame(kClear, damage));
+        drawScene(moving);
+        window->renderer().endFrame();
+        return shownPixels(window->sdlWindow());
+    }
+
+    static int differingPixels(const engine::Image& a, const engine::Image& b) {
+        if (a.width() != b.width() || a.height() != b.height() || a.empty()) {
+            return -1;
+        }
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                differing += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
+            }
+        }
+        return differing;
+    }
+
+    static constexpr int kSize = 200;
+    static constexpr engine::Color kClear{10, 20, 30, 255};
+    pid_t server = -1;
+    std::string display;
+    std::unique_ptr<engine::SdlWindow> window;
+};
+
+TEST_F(PartialPresentTest, TheWindowShowsWhatAWholeRedrawShows) {
+    struct Move {
+        const char* what;
+        Square from;
+        Square to;
+    };
+    const engine::Color spark(250, 220, 90);
+    // Places near every edge: a rectangle copied upside down or off by a row shows at once.
+    const Move moves[] = {
+        {"near the top left",
+         {engine::Rect(4, 6, 14, 19), spark},
+         {engine::Rect(9, 8, 14, 19), spark}},
+        {"near the bottom",
+         {engine::Rect(120, 170, 14, 19), spark},
+         {engine::Rect(121.5f, 176.25f, 14, 19), spark}},
+        {"at the right edge, faded",
+         {engine::Rect(186, 90, 14, 19), spark},
+         {engine::Rect(186, 90, 14, 19), engine::Color(250, 220, 90, 100)}},
+        {"over the translucent square",
+         {engine::Rect(70, 70, 20, 20), spark},
+         {engine::Rect(100, 120, 20, 20), spark}},
+    };
+    for (const Move& move : moves) {
+        wholeFrame(move.from);
+        const engine::Rect damage = covering(move.from.area, move.to.area);
+        const engine::Image partial = partialFrame(move.to, damage);
+        const engine::Image whole = wholeFrame(move.to);
+        EXPECT_EQ(differingPixels(partial, whole), 0) << move.what;
+        // The shown frame changed at all, so the comparison saw the copy, not an old frame.
+        EXPECT_GT(differingPixels(partial, wholeFrame(move.from)), 0) << move.what;
+    }
+}
+
+}  // namespace
