@@ -5,6 +5,8 @@
 # Usage: scripts/bench.sh [build-dir]   (default build/bench)
 # BASELINE=<commit> also builds that commit's program and autoplay benchmark and measures them in
 # the same run, for before-and-after ratios.
+# PINNED_CORES=<list> names the two cores of the pinned figures (default 0,1); JOBS=<n> bounds the
+# build's parallel jobs (default 6).
 # FIGURES_ONLY=1 writes the table again from the results already there, without running.
 # Run it on an otherwise idle machine: the process figures (first frame, idle CPU) are wall-clock.
 set -euo pipefail
@@ -14,7 +16,9 @@ scripts/install-deps.sh
 build=${1:-build/bench}
 results="$build/results"
 programs=(rules_bench engine_bench screen_bench autoplay_bench program_bench window_bench)
-pinned=(taskset -c 0,1 env LP_NUM_THREADS=2)
+cores=${PINNED_CORES:-0,1}
+jobs=${JOBS:-6}
+pinned=(taskset -c "$cores" env LP_NUM_THREADS=2)
 
 find_binary() {
   find "$1" -name "$2" -type f -executable | head -n 1
@@ -22,7 +26,7 @@ find_binary() {
 
 if [ -z "${FIGURES_ONLY:-}" ]; then
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target "${programs[@]}" quorvel quorvel_assets
+cmake --build "$build" -j "$jobs" --target "${programs[@]}" quorvel quorvel_assets
 mkdir -p "$results"
 rm -f "$results"/*.json
 
@@ -34,7 +38,7 @@ if [ -n "${BASELINE:-}" ]; then
   git archive "$BASELINE" | tar -x -C "$source_dir"
   cmake -S "$source_dir" -B "$source_dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUORVEL_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$source_dir/build" --target quorvel autoplay_bench quorvel_assets
+  cmake --build "$source_dir/build" -j "$jobs" --target quorvel autoplay_bench quorvel_assets
   export QUORVEL_PROGRAM_BEFORE="$PWD/$source_dir/build/src/main/quorvel"
   before_autoplay=$(find_binary "$source_dir/build/bench" autoplay_bench)
 fi
@@ -61,14 +65,15 @@ fi
 window=$(find_binary "$build/bench" window_bench)
 (unset QUORVEL_ASSETS SDL_VIDEODRIVER
   QUORVEL_TRACE_OUT="$PWD/$results/start-trace.md" run window_bench "$window"
-  QUORVEL_PINNED=1 QUORVEL_TRACE_OUT="$PWD/$results/start-trace-pinned.md" \
+  QUORVEL_PINNED=1 QUORVEL_PINNED_CORES="$cores" QUORVEL_TRACE_OUT="$PWD/$results/start-trace-pinned.md" \
     run window_bench_pinned "$window")
 fi
 
-python3 - "$results" "$build/figures.md" <<'PY'
+python3 - "$results" "$build/figures.md" "$cores" <<'PY'
 import json, pathlib, sys
 
 results, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
+cores = "cores " + sys.argv[3].replace(",", " and ")
 runs_by_file = {}
 for file in results.glob("*.json"):
     for run in json.loads(file.read_text()).get("benchmarks", []):
@@ -139,7 +144,7 @@ def ratio_row(figure, after, before, unit, aim, met):
     verdict = "—" if met is None else ("n/a" if after is None else ("yes" if met(after) else "NO"))
     rows.append(f"| {figure} | {measured} | {aim} | {verdict} |")
 
-for stem, where in (("window_bench", "all cores"), ("window_bench_pinned", "cores 0–1")):
+for stem, where in (("window_bench", "all cores"), ("window_bench_pinned", cores)):
     start = lambda field: value("BM_StartToFirstPresent", field, file=stem)
     floor_ms, floor_mb = start("floor ms"), start("floor MB")
     ratio_row(f"exec to first present / floor ({where}; floor {fmt(floor_ms)} ms)",
@@ -160,7 +165,7 @@ for stem, where in (("window_bench", "all cores"), ("window_bench_pinned", "core
 for label, field in (("p50", "p50 ms"), ("p99", "p99 ms"), ("max", "max ms")):
     aims = {"p99": ("< 16.7 ms", lambda v: v < 16.7), "max": ("≤ 33 ms", lambda v: v <= 33)}
     aim, met = aims.get(label, ("—", None))
-    ratio_row(f"frames of a whole game on cores 0–1 (offscreen GL), {label}",
+    ratio_row(f"frames of a whole game on {cores} (offscreen GL), {label}",
               value("BM_AutoplayedGameFramesOffscreen", field, file="autoplay_pinned"),
               value("BM_AutoplayedGameFramesOffscreen", field, file="autoplay_pinned_before"),
               "ms", aim, met)

@@ -1,7 +1,8 @@
 // The floor of the start-up figures: the least an SDL2 program can do to show a window. It
 // opens a window of the size given (what the game would open on this display), makes SDL's
-// accelerated renderer, clears and presents once, notes the moment like the game does (the
-// file named by QUORVEL_START_TRACE), then waits for the window to be closed or a stop signal.
+// accelerated renderer, clears and presents once, notes the moments of these steps like the game
+// does (the file named by QUORVEL_START_TRACE), then waits for the window to be closed or a stop
+// signal.
 //
 //   floor_window WIDTH HEIGHT
 
@@ -26,16 +27,15 @@ long residentKb() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-void noteFirstPresent() {
-    const char* path = std::getenv("QUORVEL_START_TRACE");
-    std::FILE* trace = path ? std::fopen(path, "w") : nullptr;
+std::FILE* trace = nullptr;
+
+void note(const char* what) {
     if (!trace) {
         return;
     }
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    std::fprintf(trace, "%lld %ld first present\n",
-                 static_cast<long long>(std::chrono::nanoseconds(now).count()), residentKb());
-    std::fclose(trace);
+    std::fprintf(trace, "%lld %ld %s\n",
+                 static_cast<long long>(std::chrono::nanoseconds(now).count()), residentKb(), what);
 }
 
 }  // namespace
@@ -43,23 +43,33 @@ void noteFirstPresent() {
 int main(int argc, char** argv) {
     const int width = argc > 2 ? std::atoi(argv[1]) : 750;
     const int height = argc > 2 ? std::atoi(argv[2]) : 1334;
+    if (const char* path = std::getenv("QUORVEL_START_TRACE")) {
+        trace = std::fopen(path, "w");
+    }
+    note("main");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "floor_window: %s\n", SDL_GetError());
         return 1;
     }
+    note("video started");
     SDL_Window* window =
         SDL_CreateWindow("floor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                          SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    note("window created");
     SDL_Renderer* renderer =
         window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     if (!renderer) {
         std::fprintf(stderr, "floor_window: %s\n", SDL_GetError());
         return 1;
     }
+    note("renderer and GL context");
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     SDL_RenderClear(renderer);
     SDL_RenderPresent(renderer);
-    noteFirstPresent();
+    note("first present");
+    if (trace) {
+        std::fclose(trace);
+    }
     SDL_Event event;
     while (SDL_WaitEvent(&event) && event.type != SDL_QUIT) {
     }

@@ -13,7 +13,8 @@
 //
 // QUORVEL_PROGRAM_BEFORE, when set, names an earlier build of the program: it is measured in the
 // same way in the same run, for before-and-after ratios. QUORVEL_PINNED=1 starts every program
-// under `taskset -c 0,1` with Mesa's rasteriser on two threads.
+// under `taskset` on two cores with Mesa's rasteriser on two threads: cores 0 and 1, or the list
+// in QUORVEL_PINNED_CORES (such as "2,3").
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -46,6 +47,11 @@ constexpr int kStartRuns = 15;
 bool pinned() {
     const char* value = std::getenv("QUORVEL_PINNED");
     return value && std::string(value) == "1";
+}
+
+std::string pinnedCores() {
+    const char* cores = std::getenv("QUORVEL_PINNED_CORES");
+    return cores && *cores ? cores : "0,1";
 }
 
 fs::path workFolder(const std::string& name) {
@@ -104,7 +110,7 @@ std::vector<std::string> windowEnvironment(const fs::path& trace) {
 
 std::vector<std::string> command(std::vector<std::string> arguments) {
     if (pinned()) {
-        arguments.insert(arguments.begin(), {"/usr/bin/taskset", "-c", "0,1"});
+        arguments.insert(arguments.begin(), {"/usr/bin/taskset", "-c", pinnedCores()});
     }
     return arguments;
 }
@@ -239,7 +245,7 @@ void writeTraces(const std::map<std::string, StartRuns>& runs) {
         return;
     }
     std::ofstream file(out);
-    file << "Start traces, " << (pinned() ? "pinned to cores 0 and 1" : "on all cores")
+    file << "Start traces, " << (pinned() ? "pinned to cores " + pinnedCores() : "on all cores")
          << ": medians of " << kStartRuns << " runs each.\n\n";
     for (const auto& [name, program] : runs) {
         file << program.table(name);
