@@ -1,7 +1,6 @@
 #include "engine/sdl/SdlMixerAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +11,7 @@
 
 #include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
+#include "engine/sdl/MixerLibrary.h"
 
 namespace engine {
 
@@ -22,7 +22,7 @@ constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 
 // A copy of a 16-bit chunk played `pitch` times faster: linear interpolation between frames.
-Mix_Chunk* resampled(const Mix_Chunk& source, int channels, float pitch) {
+Mix_Chunk* resampled(const MixerLibrary& mix, const Mix_Chunk& source, int channels, float pitch) {
     const auto* samples = reinterpret_cast<const Sint16*>(source.abuf);
     std::size_t frames = source.alen / (sizeof(Sint16) * channels);
     std::size_t outFrames = static_cast<std::size_t>(static_cast<double>(frames) / pitch);
@@ -44,7 +44,7 @@ Mix_Chunk* resampled(const Mix_Chunk& source, int channels, float pitch) {
             out[i * channels + c] = static_cast<Sint16>(a + (b - a) * weight);
         }
     }
-    Mix_Chunk* chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
+    Mix_Chunk* chunk = mix.QuickLoad_RAW(reinterpret_cast<Uint8*>(out), static_cast<Uint32>(bytes));
     if (!chunk) {
         SDL_free(out);
         return nullptr;
@@ -56,6 +56,7 @@ Mix_Chunk* resampled(const Mix_Chunk& source, int channels, float pitch) {
 }  // namespace
 
 struct SdlMixerAudio::Impl {
+    const MixerLibrary* mix = nullptr;
     bool open = false;
     int frequency = 0;
     Uint16 format = 0;
@@ -73,20 +74,20 @@ struct SdlMixerAudio::Impl {
         if (!open) {
             return;
         }
-        Mix_HaltChannel(-1);
-        Mix_HaltMusic();
+        mix->HaltChannel(-1);
+        mix->HaltMusic();
         for (auto& [name, chunk] : chunks) {
             if (chunk) {
-                Mix_FreeChunk(chunk);
+                mix->FreeChunk(chunk);
             }
         }
         chunks.clear();
         if (music) {
-            Mix_FreeMusic(music);
+            mix->FreeMusic(music);
             music = nullptr;
         }
-        Mix_CloseAudio();
-        Mix_Quit();
+        mix->CloseAudio();
+        mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
     }
@@ -97,10 +98,10 @@ struct SdlMixerAudio::Impl {
             return found->second;
         }
         std::string path = Files::shared().fullPath(file);
-        Mix_Chunk* loaded = path.empty() ? nullptr : Mix_LoadWAV(path.c_str());
+        Mix_Chunk* loaded = path.empty() ? nullptr : mix->LoadWAV(path.c_str());
         if (!loaded) {
             std::fprintf(stderr, "warning: sound \"%s\" cannot be played: %s\n", file.c_str(),
-                         path.empty() ? "file not found" : Mix_GetError());
+                         path.empty() ? "file not found" : SDL_GetError());
         }
         chunks[file] = loaded;
         return loaded;
@@ -119,18 +120,18 @@ struct SdlMixerAudio::Impl {
         if (found != chunks.end()) {
             return found->second ? found->second : plain;
         }
-        Mix_Chunk* shifted = resampled(*plain, channels, pitch);
+        Mix_Chunk* shifted = resampled(*mix, *plain, channels, pitch);
         chunks[name] = shifted;
         return shifted ? shifted : plain;
     }
 
     int play(Mix_Chunk* chunk, bool loop) {
-        int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+        int channel = mix->PlayChannel(-1, chunk, loop ? -1 : 0);
         if (channel < 0) {
             // Every channel is busy: make more rather than drop the sound.
-            Mix_AllocateChannels(static_cast<int>(channelOwner.size()) * 2);
+            mix->AllocateChannels(static_cast<int>(channelOwner.size()) * 2);
             channelOwner.resize(channelOwner.size() * 2, 0);
-            channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+            channel = mix->PlayChannel(-1, chunk, loop ? -1 : 0);
         }
         return channel;
     }
@@ -144,19 +145,24 @@ bool SdlMixerAudio::open() {
     if (impl_->open) {
         return true;
     }
+    impl_->mix = MixerLibrary::shared();
+    if (!impl_->mix) {
+        std::fprintf(stderr, "warning: no audio: SDL_mixer cannot be opened: %s\n", SDL_GetError());
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "warning: no audio: %s\n", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        std::fprintf(stderr, "warning: no audio device: %s\n", Mix_GetError());
-        Mix_Quit();
+    impl_->mix->Init(MIX_INIT_OGG | MIX_INIT_MP3);
+    if (impl_->mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::fprintf(stderr, "warning: no audio device: %s\n", SDL_GetError());
+        impl_->mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    Mix_QuerySpec(&impl_->frequency, &impl_->format, &impl_->channels);
-    Mix_AllocateChannels(kFirstChannelCount);
+    impl_->mix->QuerySpec(&impl_->frequency, &impl_->format, &impl_->channels);
+    impl_->mix->AllocateChannels(kFirstChannelCount);
     impl_->channelOwner.assign(kFirstChannelCount, 0);
     impl_->open = true;
     return true;
@@ -167,20 +173,20 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
         return;
     }
     if (!impl_->music || impl_->musicFile != file) {
-        Mix_HaltMusic();
+        impl_->mix->HaltMusic();
         if (impl_->music) {
-            Mix_FreeMusic(impl_->music);
+            impl_->mix->FreeMusic(impl_->music);
         }
         std::string path = Files::shared().fullPath(file);
-        impl_->music = path.empty() ? nullptr : Mix_LoadMUS(path.c_str());
+        impl_->music = path.empty() ? nullptr : impl_->mix->LoadMUS(path.c_str());
         impl_->musicFile = file;
         if (!impl_->music) {
             std::fprintf(stderr, "warning: music \"%s\" cannot be played: %s\n", file.c_str(),
-                         path.empty() ? "file not found" : Mix_GetError());
+                         path.empty() ? "file not found" : SDL_GetError());
             return;
         }
     }
-    Mix_PlayMusic(impl_->music, loop ? -1 : 1);
+    impl_->mix->PlayMusic(impl_->music, loop ? -1 : 1);
     StartTrace::mark("music " + file);
 }
 
@@ -188,9 +194,9 @@ void SdlMixerAudio::stopMusic(bool releaseData) {
     if (!impl_->open) {
         return;
     }
-    Mix_HaltMusic();
+    impl_->mix->HaltMusic();
     if (releaseData && impl_->music) {
-        Mix_FreeMusic(impl_->music);
+        impl_->mix->FreeMusic(impl_->music);
         impl_->music = nullptr;
         impl_->musicFile.clear();
     }
@@ -198,18 +204,18 @@ void SdlMixerAudio::stopMusic(bool releaseData) {
 
 void SdlMixerAudio::pauseMusic() {
     if (impl_->open) {
-        Mix_PauseMusic();
+        impl_->mix->PauseMusic();
     }
 }
 
 void SdlMixerAudio::resumeMusic() {
     if (impl_->open) {
-        Mix_ResumeMusic();
+        impl_->mix->ResumeMusic();
     }
 }
 
 bool SdlMixerAudio::isMusicPlaying() const {
-    return impl_->open && Mix_PlayingMusic() && !Mix_PausedMusic();
+    return impl_->open && impl_->mix->PlayingMusic() && !impl_->mix->PausedMusic();
 }
 
 AudioEngine::EffectId SdlMixerAudio::playEffect(const std::string& file, bool loop, float pitch,
@@ -230,8 +236,8 @@ AudioEngine::EffectId SdlMixerAudio::playEffect(const std::string& file, bool lo
     pan = std::clamp(pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f - pan));
     auto right = static_cast<Uint8>(255.0f * std::min(1.0f, 1.0f + pan));
-    Mix_SetPanning(channel, left, right);
-    Mix_Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    impl_->mix->SetPanning(channel, left, right);
+    impl_->mix->Volume(channel, static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME));
     return id;
 }
 
@@ -241,7 +247,7 @@ void SdlMixerAudio::stopEffect(EffectId id) {
     }
     for (std::size_t channel = 0; channel < impl_->channelOwner.size(); ++channel) {
         if (impl_->channelOwner[channel] == id) {
-            Mix_HaltChannel(static_cast<int>(channel));
+            impl_->mix->HaltChannel(static_cast<int>(channel));
             impl_->channelOwner[channel] = 0;
         }
     }
@@ -251,7 +257,7 @@ void SdlMixerAudio::stopAllEffects() {
     if (!impl_->open) {
         return;
     }
-    Mix_HaltChannel(-1);
+    impl_->mix->HaltChannel(-1);
     std::fill(impl_->channelOwner.begin(), impl_->channelOwner.end(), 0);
 }
 
@@ -260,17 +266,17 @@ void SdlMixerAudio::pauseAll() {
         return;
     }
     impl_->musicHeldAway = isMusicPlaying();
-    Mix_PauseMusic();
-    Mix_Pause(-1);
+    impl_->mix->PauseMusic();
+    impl_->mix->Pause(-1);
 }
 
 void SdlMixerAudio::resumeAll() {
     if (!impl_->open) {
         return;
     }
-    Mix_Resume(-1);
+    impl_->mix->Resume(-1);
     if (impl_->musicHeldAway) {
-        Mix_ResumeMusic();
+        impl_->mix->ResumeMusic();
     }
     impl_->musicHeldAway = false;
 }

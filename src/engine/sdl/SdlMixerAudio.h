@@ -19,7 +19,8 @@ namespace engine {
 // by (name, pitch). Pan goes through Mix_SetPanning (-1 left .. 1 right), gain is the channel
 // volume (0 .. 1).
 //
-// open() fails (false) when no audio device can be opened; callers then use SilentAudio.
+// open() fails (false) when SDL_mixer or an audio device cannot be opened; callers then use
+// SilentAudio. SDL_mixer itself is opened then, not with the program (MixerLibrary).
 class SdlMixerAudio : public AudioEngine {
   public:
     SdlMixerAudio();
