@@ -13,6 +13,7 @@
 
 #include "app/GameApp.h"
 #include "app/UtilsRandom.h"
+#include "engine/audio/LateAudio.h"
 #include "engine/audio/SilentAudio.h"
 #include "engine/base/FileReplacement.h"
 #include "engine/base/RefPtr.h"
@@ -104,6 +105,15 @@ void setWindowIcon(engine::SdlWindow& window) {
         SDL_SetWindowIcon(static_cast<SDL_Window*>(window.sdlWindow()), icon);
         SDL_FreeSurface(icon);
     }
+}
+
+// Work the first frame does not need (the window icon, SDL_mixer and the audio device) waits
+// until that frame is on screen: a task posted before the first frame runs at its start, one it
+// posts runs at the start of the second.
+void afterFirstFrame(std::function<void()> work) {
+    engine::Runtime::shared().runOnMainThread([work = std::move(work)]() mutable {
+        engine::Runtime::shared().runOnMainThread(std::move(work));
+    });
 }
 
 // The options of the recorded run, taken over for its replay; a message when they cannot be.
@@ -208,6 +218,8 @@ bool backgroundOnFocusLoss(const ProgramOptions& options) {
 struct RunHooks {
     // Runs before every step with the step's length (the ad service's clock).
     std::function<void(double)> beforeStep;
+    // How long the ad service is sure to change nothing.
+    std::function<double()> quietSeconds;
     // Switches the stand-in rewarded video between the run's fill and no fill.
     ScreenTour::FillSwitch fillSwitch;
     // The status file's text (StatusFile).
@@ -291,6 +303,7 @@ int playLaunchedGame(const ProgramOptions& options, engine::SdlWindow* window, I
     parts.status = statusFile ? &*statusFile : nullptr;
     parts.backgroundOnFocusLoss = backgroundOnFocusLoss(options);
     parts.beforeStep = std::move(hooks.beforeStep);
+    parts.servicesQuietSeconds = std::move(hooks.quietSeconds);
     FrameLoop loop(options, parts);
     int status = 0;
     if (!loop.run()) {
@@ -420,10 +433,6 @@ int runDesktop(const ProgramOptions& given) {
                      "quorvel: no display available; run with --headless to play offscreen\n");
         return 2;
     }
-    if (window && !options.headless) {
-        setWindowIcon(*window);
-        engine::StartTrace::mark("window icon");
-    }
 
     auto& runtime = engine::Runtime::shared();
     engine::NullRenderer nullRenderer;
@@ -440,9 +449,14 @@ int runDesktop(const ProgramOptions& given) {
 
     engine::SilentAudio silent;
     engine::SdlMixerAudio mixer;
-    runtime.setAudio(!options.headless && mixer.open() ? static_cast<engine::AudioEngine*>(&mixer)
-                                                       : &silent);
-    engine::StartTrace::mark("audio device");
+    engine::LateAudio late;
+    runtime.setAudio(options.headless ? static_cast<engine::AudioEngine*>(&silent) : &late);
+    if (window && !options.headless) {
+        afterFirstFrame([&window, &mixer, &silent, &late] {
+            setWindowIcon(*window);
+            late.attach(mixer.open() ? static_cast<engine::AudioEngine&>(mixer) : silent);
+        });
+    }
 
     // The ad service is advanced by the frame loop, and asks for a redraw only when it changes
     // what the overlay shows.
@@ -477,6 +491,7 @@ int runDesktop(const ProgramOptions& given) {
             runtime.runningScene()->addChild(overlay.get(), DesktopAdOverlay::kZOrder);
             RunHooks hooks;
             hooks.beforeStep = [&ads](double dt) { ads->advance(static_cast<float>(dt)); };
+            hooks.quietSeconds = [&ads] { return ads->quietSeconds(); };
             hooks.fillSwitch = [&ads, fill = options.ads](bool filled) {
                 ads->setFill(filled ? fill : DesktopAdService::Fill::NoFill);
             };
