@@ -30,9 +30,9 @@ using Clock = std::chrono::steady_clock;
 
 volatile std::sig_atomic_t stopRequested = 0;
 
-// While nothing moves, the loop sleeps in the event queue until the first delay or schedule
-// ends, and at most this long, so that services following the game time (the ads) still go on.
-constexpr int kIdleWaitMilliseconds = 100;
+// While nothing moves, the loop sleeps in the event queue until the first delay, schedule or
+// service's timer ends, and at most this long, only to see a stop signal.
+constexpr int kIdleWaitMilliseconds = 500;
 // In the background the loop wakes this often only to see a stop signal.
 constexpr int kAwayWaitMilliseconds = 500;
 const engine::Size kDesign(750, 1334);
@@ -196,7 +196,10 @@ void FrameLoop::refreshStatus() {
 
 // Whole milliseconds, rounded up, so that the delay has surely ended when the loop wakes.
 int FrameLoop::idleWaitMilliseconds() const {
-    const double quiet = runtime_.quietSeconds();
+    double quiet = runtime_.quietSeconds();
+    if (parts_.servicesQuietSeconds) {
+        quiet = std::min(quiet, parts_.servicesQuietSeconds());
+    }
     if (quiet >= kIdleWaitMilliseconds / 1000.0) {
         return kIdleWaitMilliseconds;
     }

@@ -31,10 +31,10 @@ class SdlWindow;
 // clock (fixed 1/60 s steps, as fast as they go). Window runs that record, replay or autoplay
 // take fixed 1/60 s steps paced to the wall clock, so a replay meets the recorded frames. A
 // plain window steps with the real time between frames, draws only when something changed
-// and, while nothing moves, waits for events until the first delay or schedule ends. While the
-// window is minimised or hidden (the app in the background) no step runs at all. Recorded,
-// replayed and virtual-clock runs decode no picture ahead (screens open in the frame of their
-// tap), so that they go the same on every machine.
+// and, while nothing moves, waits for events until the first delay, schedule or service's timer
+// ends. While the window is minimised or hidden (the app in the background) no step runs at all.
+// Recorded, replayed and virtual-clock runs decode no picture ahead (screens open in the frame of
+// their tap), so that they go the same on every machine.
 //
 // The parts are not owned; those not wanted are nullptr.
 class FrameLoop {
@@ -50,6 +50,8 @@ class FrameLoop {
         bool backgroundOnFocusLoss = false;
         // Runs before every step with the step's length (services that follow the game time).
         std::function<void(double)> beforeStep;
+        // How long those services are sure to change nothing; an idle window sleeps no longer.
+        std::function<double()> servicesQuietSeconds;
     };
 
     FrameLoop(const ProgramOptions& options, const Parts& parts);

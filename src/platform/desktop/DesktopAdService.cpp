@@ -1,5 +1,6 @@
 #include "platform/desktop/DesktopAdService.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -118,6 +119,21 @@ void DesktopAdService::advance(float seconds) {
         finishLoad(name);
     }
     advanceCountdown(seconds);
+}
+
+double DesktopAdService::quietSeconds() const {
+    constexpr double kDay = 86400.0;
+    double quiet = kDay;
+    for (const auto& [name, left] : loading_) {
+        quiet = std::min(quiet, static_cast<double>(std::max(0.0f, left)));
+    }
+    if (!rewardedShowing_.empty() && rewardLeft_ > 0.0f) {
+        // The shown number is the remaining time rounded up; it changes when that passes a
+        // whole second.
+        const float sinceWhole = rewardLeft_ - std::floor(rewardLeft_);
+        quiet = std::min(quiet, static_cast<double>(sinceWhole > 0.0f ? sinceWhole : 0.0f));
+    }
+    return quiet;
 }
 
 void DesktopAdService::finishLoad(const std::string& name) {

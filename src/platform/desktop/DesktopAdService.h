@@ -40,6 +40,9 @@ class DesktopAdService : public AdService {
     int bannerHeightInPixels(const std::string& name) override;
 
     void advance(float seconds);
+    // How long advance() is sure to change nothing: until the first load ends or the countdown
+    // shows its next second; a day when nothing waits.
+    double quietSeconds() const;
     // How loads go from now on. With NoFill the loaded rewarded video is dropped (a service
     // that stops filling has none to show); back to filling, it is loaded again.
     void setFill(Fill fill);

@@ -158,3 +158,44 @@ TEST(DesktopAdServiceFill, ParsesTheFlagValues) {
 }
 
 }  // namespace
+
+// The quiet time is a promise the idle window sleeps on: nothing it shows or tells changes
+// before it ends, and something does when it has, through loads and a rewarded video's countdown
+// to the end. (The presenter is handed the countdown on every step; only a new number counts.)
+TEST_F(DesktopAdServiceTest, NothingChangesWithinTheQuietTimeAndSomethingRightAfter) {
+    auto& ads = make(DesktopAdService::Fill::Fill);
+    ads.cache("char_unlock");
+    ads.advance(0.25f);
+    ads.cache("gameover");
+    const auto changesSoFar = [this] {
+        std::size_t changes = listener_.events.size();
+        for (std::size_t i = 0; i < presenter_.shown.size(); ++i) {
+            changes += i == 0 || presenter_.shown[i] != presenter_.shown[i - 1] ? 1 : 0;
+        }
+        return changes;
+    };
+    bool videoShown = false;
+    int wakes = 0;
+    for (; wakes < 20; ++wakes) {
+        const double quiet = ads.quietSeconds();
+        if (quiet > 3600.0) {
+            if (videoShown || !ads.isAvailable("char_unlock")) {
+                break;
+            }
+            ads.show("char_unlock");
+            videoShown = true;
+            continue;
+        }
+        const std::size_t seen = changesSoFar();
+        if (quiet > 0.01) {
+            ads.advance(static_cast<float>(quiet) - 0.01f);
+            EXPECT_EQ(changesSoFar(), seen) << "a change " << quiet << " s ahead came early";
+        }
+        ads.advance(0.02f);
+        EXPECT_GT(changesSoFar(), seen)
+            << "nothing changed when the quiet time of " << quiet << " s ended";
+    }
+    EXPECT_TRUE(videoShown);
+    EXPECT_EQ(presenter_.shown.back(), "closable");
+    EXPECT_LT(wakes, 20);
+}
