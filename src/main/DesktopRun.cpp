@@ -107,9 +107,9 @@ void setWindowIcon(engine::SdlWindow& window) {
     }
 }
 
-// Work the first frame does not need (the window icon, SDL_mixer and the audio device) waits
-// until that frame is on screen: a task posted before the first frame runs at its start, one it
-// posts runs at the start of the second.
+// Work the first frame does not need (SDL_mixer and the audio device) waits until that frame is
+// on screen: a task posted before the first frame runs at its start, one it posts runs at the
+// start of the second.
 void afterFirstFrame(std::function<void()> work) {
     engine::Runtime::shared().runOnMainThread([work = std::move(work)]() mutable {
         engine::Runtime::shared().runOnMainThread(std::move(work));
@@ -452,8 +452,11 @@ int runDesktop(const ProgramOptions& given) {
     engine::LateAudio late;
     runtime.setAudio(options.headless ? static_cast<engine::AudioEngine*>(&silent) : &late);
     if (window && !options.headless) {
-        afterFirstFrame([&window, &mixer, &silent, &late] {
-            setWindowIcon(*window);
+        // The icon goes with the window: set after the first frame, a window manager (openbox)
+        // did not give the window the focus.
+        setWindowIcon(*window);
+        engine::StartTrace::mark("window icon");
+        afterFirstFrame([&mixer, &silent, &late] {
             late.attach(mixer.open() ? static_cast<engine::AudioEngine&>(mixer) : silent);
         });
     }
