@@ -157,6 +157,8 @@ for stem, where in (("window_bench", "all cores"), ("window_bench_pinned", cores
     idle = lambda field: value("BM_IdleBoardInWindow", field, file=stem)
     ratio_row(f"idle board in the window ({where})", idle("after % of a core"),
               idle("before % of a core"), "% of a core", "< 0.5 %", lambda v: v < 0.5)
+    ratio_row(f"of it SDL's audio thread, mixing the music ({where})", idle("after audio % of a core"),
+              idle("before audio % of a core"), "% of a core", "—", None)
     memory = lambda field: value("BM_PeakMemoryTwentyGames", field, file=stem)
     aim_mb = 1.25 * floor_mb if floor_mb else None
     ratio_row(f"peak resident over 20 autoplayed games ({where})", memory("after peak MB"),

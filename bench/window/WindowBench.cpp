@@ -295,23 +295,31 @@ void BM_StartToFirstPresent(benchmark::State& state) {
 BENCHMARK(BM_StartToFirstPresent)->Unit(benchmark::kSecond)->Iterations(1);
 
 // The share of one core the program uses in its window while the board waits, sampled over
-// twenty seconds once the splash and the tray have settled.
-double idleShare(const std::string& program, const fs::path& folder) {
+// twenty seconds once the splash and the tray have settled: the whole process, and of it SDL's
+// audio thread (mixing the music as it decodes it).
+struct IdleShare {
+    double process = -1;
+    double audio = -1;
+};
+
+IdleShare idleShare(const std::string& program, const fs::path& folder) {
     seasonedPlayer(folder / "data");
     auto child = ChildProcess::start(command({program, "--data-dir", (folder / "data").string()}),
                                      "", windowEnvironment(folder / "trace.txt"));
     if (!child) {
-        return -1;
+        return {};
     }
     std::this_thread::sleep_for(std::chrono::seconds(7));
     const double before = child->cpuSecondsSoFar();
+    const double audioBefore = child->threadCpuSecondsSoFar("SDLAudio");
     const auto begin = Clock::now();
     std::this_thread::sleep_for(std::chrono::seconds(20));
     const double used = child->cpuSecondsSoFar() - before;
+    const double audio = child->threadCpuSecondsSoFar("SDLAudio") - audioBefore;
     const double wall = std::chrono::duration<double>(Clock::now() - begin).count();
     child->kill(SIGTERM);
     child->wait();
-    return used / wall;
+    return {used / wall, audio / wall};
 }
 
 void BM_IdleBoardInWindow(benchmark::State& state) {
@@ -321,9 +329,13 @@ void BM_IdleBoardInWindow(benchmark::State& state) {
     }
     const fs::path folder = workFolder("idle");
     for (auto _ : state) {
-        state.counters["after % of a core"] = 100 * idleShare(QUORVEL_PROGRAM, folder);
+        const IdleShare after = idleShare(QUORVEL_PROGRAM, folder);
+        state.counters["after % of a core"] = 100 * after.process;
+        state.counters["after audio % of a core"] = 100 * after.audio;
         if (!beforeProgram().empty()) {
-            state.counters["before % of a core"] = 100 * idleShare(beforeProgram(), folder);
+            const IdleShare before = idleShare(beforeProgram(), folder);
+            state.counters["before % of a core"] = 100 * before.process;
+            state.counters["before audio % of a core"] = 100 * before.audio;
         }
     }
     fs::remove_all(folder);

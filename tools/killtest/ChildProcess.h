@@ -40,6 +40,8 @@ class ChildProcess {
     Exit wait();
     // User and system CPU seconds the running child has used so far (from /proc).
     double cpuSecondsSoFar() const;
+    // The same for those of its threads whose name begins with `prefix`.
+    double threadCpuSecondsSoFar(const std::string& prefix) const;
 
   private:
     explicit ChildProcess(pid_t pid) : pid_(pid) {}

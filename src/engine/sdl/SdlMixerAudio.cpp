@@ -18,6 +18,10 @@ namespace engine {
 namespace {
 
 constexpr int kFirstChannelCount = 16;
+// Frames the device asks for at a time: 46 ms at 44.1 kHz. The audio thread wakes 21 times a
+// second to mix the music, which costs more on an idle machine than the mixing itself (half of
+// it at 1024 frames); an effect starts at most that much later than asked.
+constexpr int kDeviceFrames = 2048;
 constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 
@@ -155,7 +159,7 @@ bool SdlMixerAudio::open() {
         return false;
     }
     impl_->mix->Init(MIX_INIT_OGG | MIX_INIT_MP3);
-    if (impl_->mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (impl_->mix->OpenAudio(44100, AUDIO_S16SYS, 2, kDeviceFrames) != 0) {
         std::fprintf(stderr, "warning: no audio device: %s\n", SDL_GetError());
         impl_->mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
