@@ -7,6 +7,10 @@
 # the same run, for before-and-after ratios.
 # PINNED_CORES=<list> names the two cores of the pinned figures (default 0,1); JOBS=<n> bounds the
 # build's parallel jobs (default 6).
+# WINDOW_ONLY=1 runs only the figures of the window against the floor (the window benchmark, and
+# the frames of a whole game on the two cores), keeping the other results there; the window
+# benchmark on all cores then runs beside the pinned runs, which have their two cores to
+# themselves. The baseline's build is kept and used again for the same commit.
 # FIGURES_ONLY=1 writes the table again from the results already there, without running.
 # Run it on an otherwise idle machine: the process figures (first frame, idle CPU) are wall-clock.
 set -euo pipefail
@@ -28,14 +32,20 @@ if [ -z "${FIGURES_ONLY:-}" ]; then
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUORVEL_BUILD_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$jobs" --target "${programs[@]}" quorvel quorvel_assets
 mkdir -p "$results"
-rm -f "$results"/*.json
+if [ -z "${WINDOW_ONLY:-}" ]; then
+  rm -f "$results"/*.json
+fi
 
 before_autoplay=
 if [ -n "${BASELINE:-}" ]; then
   source_dir="$build/baseline-source"
-  rm -rf "$source_dir"
-  mkdir -p "$source_dir"
-  git archive "$BASELINE" | tar -x -C "$source_dir"
+  commit=$(git rev-parse "$BASELINE^{commit}")
+  if [ "$(cat "$source_dir/.commit" 2>/dev/null)" != "$commit" ]; then
+    rm -rf "$source_dir"
+    mkdir -p "$source_dir"
+    git archive "$commit" | tar -x -C "$source_dir"
+    echo "$commit" >"$source_dir/.commit"
+  fi
   cmake -S "$source_dir" -B "$source_dir/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DQUORVEL_BUILD_TESTS=OFF >/dev/null
   cmake --build "$source_dir/build" -j "$jobs" --target quorvel autoplay_bench quorvel_assets
@@ -51,9 +61,21 @@ run() {  # run NAME COMMAND...: one benchmark program (its command line) into $r
   "$@" --benchmark_out="$PWD/$results/$name.json" --benchmark_out_format=json \
     2> >(grep -v '^warning:' >&2)
 }
-for program in rules_bench engine_bench screen_bench autoplay_bench program_bench; do
-  run "$program" "$(find_binary "$build/bench" "$program")"
-done
+if [ -z "${WINDOW_ONLY:-}" ]; then
+  for program in rules_bench engine_bench screen_bench autoplay_bench program_bench; do
+    run "$program" "$(find_binary "$build/bench" "$program")"
+  done
+fi
+# Each program of the window benchmark uses the pictures of its own build.
+window=$(find_binary "$build/bench" window_bench)
+window_all_cores() {
+  (unset QUORVEL_ASSETS SDL_VIDEODRIVER
+    QUORVEL_TRACE_OUT="$PWD/$results/start-trace.md" run window_bench "$window")
+}
+if [ -n "${WINDOW_ONLY:-}" ]; then
+  window_all_cores >"$results/window_bench.log" 2>&1 &
+  beside=$!
+fi
 # Frames of a whole game on two cores, Mesa's rasteriser on two threads.
 run autoplay_pinned "${pinned[@]}" "$(find_binary "$build/bench" autoplay_bench)" \
   --benchmark_filter=BM_AutoplayedGameFramesOffscreen
@@ -61,12 +83,15 @@ if [ -n "$before_autoplay" ]; then
   QUORVEL_ASSETS="$PWD/$source_dir/build/asset-root" run autoplay_pinned_before \
     "${pinned[@]}" "$before_autoplay" --benchmark_filter=BM_AutoplayedGameFramesOffscreen
 fi
-# Each program of the window benchmark uses the pictures of its own build.
-window=$(find_binary "$build/bench" window_bench)
 (unset QUORVEL_ASSETS SDL_VIDEODRIVER
-  QUORVEL_TRACE_OUT="$PWD/$results/start-trace.md" run window_bench "$window"
   QUORVEL_PINNED=1 QUORVEL_PINNED_CORES="$cores" QUORVEL_TRACE_OUT="$PWD/$results/start-trace-pinned.md" \
     run window_bench_pinned "$window")
+if [ -n "${WINDOW_ONLY:-}" ]; then
+  wait "$beside"
+  cat "$results/window_bench.log"
+else
+  window_all_cores
+fi
 fi
 
 python3 - "$results" "$build/figures.md" "$cores" <<'PY'

@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -55,7 +56,9 @@ std::string pinnedCores() {
 }
 
 fs::path workFolder(const std::string& name) {
-    fs::path folder = fs::temp_directory_path() / ("quorvel-window-bench-" + name);
+    // One per process: two runs of the benchmark may overlap.
+    fs::path folder = fs::temp_directory_path() /
+                      ("quorvel-window-bench-" + name + "-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     return folder;
