@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/render/Image.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -95,22 +96,28 @@ class PartialPresentTest : public ::testing::Test {
         window->renderer().drawTriangles(nullptr, v, 4, indices, 6);
     }
 
-    void drawScene(const Square& moving) {
+    void drawScene(const std::vector<Square>& moving) {
         draw({engine::Rect(0, 0, kSize, 40), engine::Color(40, 180, 190)});
         draw({engine::Rect(60, 60, 90, 90), engine::Color(200, 30, 30, 160)});
-        draw(moving);
+        for (const Square& square : moving) {
+            draw(square);
+        }
     }
 
-    engine::Image wholeFrame(const Square& moving) {
+    engine::Image wholeFrame(const std::vector<Square>& moving) {
         window->renderer().beginFrame(kClear);
         drawScene(moving);
         window->renderer().endFrame();
         return shownPixels(window->sdlWindow());
     }
 
-    engine::Image partialFrame(const Square& moving, const engine::Rect& damage) {
-        EXPECT_TRUE(window->renderer().beginPartialFrame(kClear, damage));
-        drawScene(moving);
+    // Like the runtime: each damaged area cleared and drawn again in turn, one present for all.
+    engine::Image partialFrame(const std::vector<Square>& moving,
+                               const std::vector<engine::Rect>& damage) {
+        for (const engine::Rect& area : damage) {
+            EXPECT_TRUE(window->renderer().beginPartialFrame(kClear, area));
+            drawScene(moving);
+        }
         window->renderer().endFrame();
         return shownPixels(window->sdlWindow());
     }
@@ -138,28 +145,34 @@ class PartialPresentTest : public ::testing::Test {
 TEST_F(PartialPresentTest, TheWindowShowsWhatAWholeRedrawShows) {
     struct Move {
         const char* what;
-        Square from;
-        Square to;
+        std::vector<Square> from;
+        std::vector<Square> to;
     };
     const engine::Color spark(250, 220, 90);
     // Places near every edge: a rectangle copied upside down or off by a row shows at once.
     const Move moves[] = {
         {"near the top left",
-         {engine::Rect(4, 6, 14, 19), spark},
-         {engine::Rect(9, 8, 14, 19), spark}},
+         {{engine::Rect(4, 6, 14, 19), spark}},
+         {{engine::Rect(9, 8, 14, 19), spark}}},
         {"near the bottom",
-         {engine::Rect(120, 170, 14, 19), spark},
-         {engine::Rect(121.5f, 176.25f, 14, 19), spark}},
+         {{engine::Rect(120, 170, 14, 19), spark}},
+         {{engine::Rect(121.5f, 176.25f, 14, 19), spark}}},
         {"at the right edge, faded",
-         {engine::Rect(186, 90, 14, 19), spark},
-         {engine::Rect(186, 90, 14, 19), engine::Color(250, 220, 90, 100)}},
+         {{engine::Rect(186, 90, 14, 19), spark}},
+         {{engine::Rect(186, 90, 14, 19), engine::Color(250, 220, 90, 100)}}},
         {"over the translucent square",
-         {engine::Rect(70, 70, 20, 20), spark},
-         {engine::Rect(100, 120, 20, 20), spark}},
+         {{engine::Rect(70, 70, 20, 20), spark}},
+         {{engine::Rect(100, 120, 20, 20), spark}}},
+        {"two places far apart, one frame",
+         {{engine::Rect(4, 150, 14, 19), spark}, {engine::Rect(180, 10, 14, 19), spark}},
+         {{engine::Rect(6, 160, 14, 19), spark}, {engine::Rect(178, 4, 14, 19), spark}}},
     };
     for (const Move& move : moves) {
         wholeFrame(move.from);
-        const engine::Rect damage = covering(move.from.area, move.to.area);
+        std::vector<engine::Rect> damage;
+        for (std::size_t i = 0; i < move.to.size(); ++i) {
+            damage.push_back(covering(move.from[i].area, move.to[i].area));
+        }
         const engine::Image partial = partialFrame(move.to, damage);
         const engine::Image whole = wholeFrame(move.to);
         EXPECT_EQ(differingPixels(partial, whole), 0) << move.what;

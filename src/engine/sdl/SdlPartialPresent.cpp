@@ -61,21 +61,23 @@ SdlPartialPresent::SdlPartialPresent(void* sdlRenderer) : renderer_(sdlRenderer)
 #endif
 }
 
-bool SdlPartialPresent::present(const Rect& area) {
+bool SdlPartialPresent::present(const std::vector<Rect>& areas) {
     if (!copySubBuffer_) {
         return false;
     }
     int width = 0;
     int height = 0;
     SDL_GetRendererOutputSize(sdl(renderer_), &width, &height);
-    const int x0 = std::clamp(static_cast<int>(std::floor(area.origin.x)), 0, width);
-    const int y0 = std::clamp(static_cast<int>(std::floor(area.origin.y)), 0, height);
-    const int x1 = std::clamp(static_cast<int>(std::ceil(area.maxX())), 0, width);
-    const int y1 = std::clamp(static_cast<int>(std::ceil(area.maxY())), 0, height);
     SDL_RenderFlush(sdl(renderer_));
-    if (x1 > x0 && y1 > y0) {
-        // GL counts rows from the bottom of the window.
-        copySubBuffer_(display_, drawable_, x0, height - y1, x1 - x0, y1 - y0);
+    for (const Rect& area : areas) {
+        const int x0 = std::clamp(static_cast<int>(std::floor(area.origin.x)), 0, width);
+        const int y0 = std::clamp(static_cast<int>(std::floor(area.origin.y)), 0, height);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(area.maxX())), 0, width);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(area.maxY())), 0, height);
+        if (x1 > x0 && y1 > y0) {
+            // GL counts rows from the bottom of the window.
+            copySubBuffer_(display_, drawable_, x0, height - y1, x1 - x0, y1 - y0);
+        }
     }
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/base/Geometry.h"
 
 namespace engine {
@@ -15,9 +17,9 @@ class SdlPartialPresent {
     explicit SdlPartialPresent(void* sdlRenderer);
 
     bool available() const { return copySubBuffer_ != nullptr; }
-    // Sends the renderer's queued drawing and copies `area` (window pixels, origin top-left,
-    // widened to whole pixels) to the window. False, doing nothing, where it cannot.
-    bool present(const Rect& area);
+    // Sends the renderer's queued drawing and copies each of `areas` (window pixels, origin
+    // top-left, widened to whole pixels) to the window. False, doing nothing, where it cannot.
+    bool present(const std::vector<Rect>& areas);
 
   private:
     using CopySubBuffer = void (*)(void* display, unsigned long drawable, int x, int y, int width,

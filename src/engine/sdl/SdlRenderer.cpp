@@ -182,6 +182,7 @@ Size SdlRenderer::outputSize() const {
 void SdlRenderer::beginFrame(Color clearColor) {
     drawCalls_ = 0;
     partialArea_.reset();
+    frameAreas_.clear();
     SDL_RenderSetClipRect(sdl(renderer_), nullptr);
     SDL_SetRenderDrawColor(sdl(renderer_), clearColor.r, clearColor.g, clearColor.b, clearColor.a);
     SDL_RenderClear(sdl(renderer_));
@@ -195,6 +196,7 @@ bool SdlRenderer::beginPartialFrame(Color clearColor, const Rect& area) {
         drawCalls_ = 0;
     }
     partialArea_ = area;
+    frameAreas_.push_back(area);
     setClip(nullptr);
     // A clear ignores the clip: the area is filled with the clear colour, replacing what is there.
     SDL_Rect pixels{static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
@@ -264,12 +266,13 @@ void SdlRenderer::endFrame() {
             capture.done(frame.savePng(capture.path), capture.path);
         }
     }
-    const std::optional<Rect> area = partialArea_;
+    const bool partial = partialArea_.has_value();
     partialArea_.reset();
     StartTrace::mark("frame drawn");
-    if (!area || !partialPresent_.present(*area)) {
+    if (!partial || !partialPresent_.present(frameAreas_)) {
         SDL_RenderPresent(sdl(renderer_));
     }
+    frameAreas_.clear();
     presentedSize_ = outputSize();
     StartTrace::finish("first present");
 }

@@ -62,6 +62,8 @@ class SdlRenderer : public Renderer {
     // The output size of the last frame presented; none yet when empty.
     Size presentedSize_;
     std::optional<Rect> partialArea_;
+    // Every area drawn again in this partial frame, to be presented.
+    std::vector<Rect> frameAreas_;
     std::vector<PendingCapture> captures_;
     int drawCalls_ = 0;
     int lastFrameDrawCalls_ = 0;
