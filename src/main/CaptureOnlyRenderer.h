@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 
 // The renderer of headless runs: textures are made by the real (offscreen) renderer, but a
 // frame is drawn only when a capture has been asked for. Nobody looks at the other frames, and
