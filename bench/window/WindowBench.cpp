@@ -44,6 +44,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenWidth = 1280;
 constexpr int kScreenHeight = 1024;
 constexpr int kStartRuns = 15;
+constexpr int kStartAttempts = 3;
 
 bool pinned() {
     const char* value = std::getenv("QUORVEL_PINNED");
@@ -161,7 +162,9 @@ std::optional<std::vector<Mark>> startOnce(const std::vector<std::string>& argum
     const fs::path trace = folder / "trace.txt";
     fs::remove(trace);
     const auto begin = Clock::now();
-    auto child = ChildProcess::start(command(arguments), "", windowEnvironment(trace));
+    // What the program says goes to a file beside the trace, where a failed start can be read.
+    auto child = ChildProcess::start(command(arguments), (folder / "output.txt").string(),
+                                     windowEnvironment(trace));
     if (!child) {
         return std::nullopt;
     }
@@ -271,13 +274,23 @@ void BM_StartToFirstPresent(benchmark::State& state) {
         programs["before"] = {beforeProgram(), "--data-dir", (folder / "data").string()};
     }
     std::map<std::string, StartRuns> runs;
+    std::map<std::string, int> failedStarts;
     for (auto _ : state) {
         for (int run = 0; run < kStartRuns; ++run) {
             for (const auto& [name, arguments] : programs) {
-                seasonedPlayer(folder / "data");
-                auto marks = startOnce(arguments, folder);
+                // A start that shows no frame (the earlier build's SDL sometimes finds no X11
+                // when it starts its video the second or third time) is tried again, and counted.
+                std::optional<std::vector<Mark>> marks;
+                for (int attempt = 0; attempt < kStartAttempts && !marks; ++attempt) {
+                    seasonedPlayer(folder / "data");
+                    marks = startOnce(arguments, folder);
+                    failedStarts[name] += marks ? 0 : 1;
+                }
                 if (!marks) {
-                    state.SkipWithError(("no first present from " + name).c_str());
+                    std::ifstream output(folder / "output.txt");
+                    const std::string said((std::istreambuf_iterator<char>(output)),
+                                           std::istreambuf_iterator<char>());
+                    state.SkipWithError(("no first present from " + name + ": " + said).c_str());
                     return;
                 }
                 runs[name].add(*marks);
@@ -288,6 +301,7 @@ void BM_StartToFirstPresent(benchmark::State& state) {
     for (const auto& [name, program] : runs) {
         state.counters[name + " ms"] = program.presentMs();
         state.counters[name + " MB"] = program.presentMb();
+        state.counters[name + " failed starts"] = failedStarts[name];
         if (name != "floor") {
             state.counters[name + "/floor"] = program.presentMs() / floor;
         }
