@@ -23,8 +23,11 @@ pugi::xml_node valueOf(pugi::xml_node dict, const char* name) {
 
 class BuiltAtlasTest : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(BuiltAtlasTest, IsAFormatThreePropertyListOfUnrotatedUntrimmedFrames) {
+// The construction sparks are packed trimmed (their frames checked against untrimmed ones in
+// TrimmedAtlasTest); every other atlas keeps its pictures whole.
+TEST_P(BuiltAtlasTest, IsAFormatThreePropertyListOfUnrotatedFramesUntrimmedButTheSparks) {
     const std::string name = GetParam();
+    const bool trimmed = name == "animation_construct-0001";
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(readFile(resPath(name + ".plist")).c_str())) << name;
     pugi::xml_node root = doc.child("plist").child("dict");
@@ -43,8 +46,10 @@ TEST_P(BuiltAtlasTest, IsAFormatThreePropertyListOfUnrotatedUntrimmedFrames) {
         SCOPED_TRACE(key.text().get());
         EXPECT_STREQ(valueOf(frame, "aliases").name(), "array");
         EXPECT_FALSE(valueOf(frame, "aliases").first_child());
-        EXPECT_STREQ(valueOf(frame, "spriteOffset").text().get(), "{0,0}");
-        EXPECT_EQ(valueOf(frame, "spriteSourceSize").text().get(), size);
+        if (!trimmed) {
+            EXPECT_STREQ(valueOf(frame, "spriteOffset").text().get(), "{0,0}");
+            EXPECT_EQ(valueOf(frame, "spriteSourceSize").text().get(), size);
+        }
         EXPECT_STREQ(valueOf(frame, "textureRotated").name(), "false");
         EXPECT_NE(std::string(valueOf(frame, "textureRect").text().get()).find(size),
                   std::string::npos);

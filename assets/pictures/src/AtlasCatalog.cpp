@@ -75,8 +75,9 @@ AtlasPlan robots() {
     return a;
 }
 
+// The frames of a burst are mostly empty around the sparks in flight: kept trimmed.
 AtlasPlan sparks() {
-    AtlasPlan a{"animation_construct-0001", {}};
+    AtlasPlan a{"animation_construct-0001", {}, true};
     for (int i = 1; i <= spark_animation::kFrames; ++i) {
         a.pictures.push_back(spark_animation::frame(i));
     }

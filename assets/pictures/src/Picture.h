@@ -16,8 +16,10 @@ struct Picture {
 };
 
 // One sprite atlas: the base of its two file names ("block-0001" gives "block-0001.plist" and
-// "block-0001.png") and the pictures it holds, each at most once.
+// "block-0001.png") and the pictures it holds, each at most once. A trimmed atlas keeps only the
+// part of each picture that is not fully transparent, with its place in the whole picture.
 struct AtlasPlan {
     std::string name;
     std::vector<Picture> pictures;
+    bool trimmed = false;
 };

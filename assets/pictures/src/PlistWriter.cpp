@@ -41,16 +41,21 @@ std::string PlistWriter::write(const std::vector<PlistFrame>& frames,
     for (const PlistFrame& f : frames) {
         const std::string size =
             "{" + std::to_string(f.width) + "," + std::to_string(f.height) + "}";
+        const std::string source = f.sourceWidth > 0 ? "{" + std::to_string(f.sourceWidth) + "," +
+                                                           std::to_string(f.sourceHeight) + "}"
+                                                     : size;
+        const std::string offset =
+            "{" + std::to_string(f.offsetX) + "," + std::to_string(f.offsetY) + "}";
         out << "            <key>" << escape(f.name) << "</key>\n"
             << "            <dict>\n"
             << "                <key>aliases</key>\n"
             << "                <array/>\n"
             << "                <key>spriteOffset</key>\n"
-            << "                <string>{0,0}</string>\n"
+            << "                <string>" << offset << "</string>\n"
             << "                <key>spriteSize</key>\n"
             << "                <string>" << size << "</string>\n"
             << "                <key>spriteSourceSize</key>\n"
-            << "                <string>" << size << "</string>\n"
+            << "                <string>" << source << "</string>\n"
             << "                <key>textureRect</key>\n"
             << "                <string>{{" << f.x << "," << f.y << "}," << size << "}</string>\n"
             << "                <key>textureRotated</key>\n"
