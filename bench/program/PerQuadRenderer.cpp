@@ -12,6 +12,10 @@ bool PerQuadRenderer::updateTexture(engine::Texture& texture, int x, int y,
     return target_.updateTexture(texture, x, y, image);
 }
 
+bool PerQuadRenderer::replaceTexture(engine::Texture& texture, const engine::Image& image) {
+    return target_.replaceTexture(texture, image);
+}
+
 engine::Size PerQuadRenderer::outputSize() const {
     return target_.outputSize();
 }

@@ -12,6 +12,7 @@ class PerQuadRenderer : public engine::Renderer {
 
     engine::RefPtr<engine::Texture> createTexture(const engine::Image& image) override;
     bool updateTexture(engine::Texture& texture, int x, int y, const engine::Image& image) override;
+    bool replaceTexture(engine::Texture& texture, const engine::Image& image) override;
     engine::Size outputSize() const override;
     void beginFrame(engine::Color clearColor) override;
     void drawTriangles(const engine::Texture* texture, const engine::Vertex* vertices,

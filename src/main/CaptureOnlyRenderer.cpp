@@ -12,6 +12,10 @@ bool CaptureOnlyRenderer::updateTexture(engine::Texture& texture, int x, int y,
     return real_.updateTexture(texture, x, y, image);
 }
 
+bool CaptureOnlyRenderer::replaceTexture(engine::Texture& texture, const engine::Image& image) {
+    return real_.replaceTexture(texture, image);
+}
+
 void CaptureOnlyRenderer::beginFrame(engine::Color clearColor) {
     drawing_ = drawAll_ || capturesPending_ > 0;
     if (drawing_) {

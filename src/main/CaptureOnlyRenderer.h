@@ -17,6 +17,7 @@ class CaptureOnlyRenderer : public engine::Renderer {
     engine::RefPtr<engine::Texture> createTextureToFill(int width, int height) override {
         return real_.createTextureToFill(width, height);
     }
+    bool replaceTexture(engine::Texture& texture, const engine::Image& image) override;
     engine::Size outputSize() const override { return real_.outputSize(); }
 
     void beginFrame(engine::Color clearColor) override;

@@ -28,6 +28,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -446,6 +447,9 @@ int runDesktop(const ProgramOptions& given) {
         runtime.setRenderer(renderer);
     }
     runtime.view().setFrameSize(window ? window->pixelSize() : size);
+    // Pictures decoding since the start (the splash's) are made for this window when they are
+    // inflated after this.
+    engine::TextureCache::shared().setPictureScale(runtime.view().contentScale());
 
     engine::SilentAudio silent;
     engine::SdlMixerAudio mixer;

@@ -68,6 +68,54 @@ std::string refusalOf(const std::optional<PngSize>& size) {
     return "";
 }
 
+// The source pixels one new pixel along an axis covers, with the share of each (summing to 1).
+struct Coverage {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<Coverage> coverages(int from, int to) {
+    std::vector<Coverage> all(static_cast<std::size_t>(to));
+    const double step = static_cast<double>(from) / to;
+    for (int i = 0; i < to; ++i) {
+        const double begin = i * step;
+        const double end = std::min<double>(from, (i + 1) * step);
+        Coverage& c = all[static_cast<std::size_t>(i)];
+        c.first = static_cast<int>(begin);
+        for (int s = c.first; s < end; ++s) {
+            const double overlap = std::min<double>(end, s + 1) - std::max<double>(begin, s);
+            c.weights.push_back(static_cast<float>(overlap / (end - begin)));
+        }
+    }
+    return all;
+}
+
+// One source row taken to the new width, alpha-weighted: red, green and blue times alpha, then
+// alpha, all in 0..255.
+void shrinkRow(const std::uint8_t* row, const std::vector<Coverage>& columns, float* out) {
+    for (const Coverage& c : columns) {
+        float r = 0, g = 0, b = 0, a = 0;
+        const std::uint8_t* p = row + static_cast<std::size_t>(c.first) * 4;
+        for (float w : c.weights) {
+            const float wa = w * p[3];
+            r += wa * p[0];
+            g += wa * p[1];
+            b += wa * p[2];
+            a += wa;
+            p += 4;
+        }
+        out[0] = r / 255.0f;
+        out[1] = g / 255.0f;
+        out[2] = b / 255.0f;
+        out[3] = a;
+        out += 4;
+    }
+}
+
+std::uint8_t channel(float value) {
+    return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
+}
+
 }  // namespace
 
 Image::Image(int width, int height, Color fill)
@@ -120,6 +168,42 @@ bool Image::savePng(const std::string& path) const {
     const bool saved = IMG_SavePNG(surface, file.temporaryPath().c_str()) == 0 && file.commit();
     SDL_FreeSurface(surface);
     return saved;
+}
+
+Image Image::shrunkTo(int width, int height) const {
+    width = std::clamp(width, 1, std::max(1, width_));
+    height = std::clamp(height, 1, std::max(1, height_));
+    if (empty() || (width == width_ && height == height_)) {
+        return *this;
+    }
+    const std::vector<Coverage> columns = coverages(width_, width);
+    const std::vector<Coverage> rows = coverages(height_, height);
+    const std::size_t rowValues = static_cast<std::size_t>(width) * 4;
+    std::vector<float> shrunk(rowValues);
+    std::vector<float> sum(rowValues);
+    Image out(width, height);
+    std::uint8_t* target = out.data();
+    for (const Coverage& r : rows) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        int y = r.first;
+        for (float w : r.weights) {
+            shrinkRow(pixels_.data() + static_cast<std::size_t>(y++) * width_ * 4, columns,
+                      shrunk.data());
+            for (std::size_t i = 0; i < rowValues; ++i) {
+                sum[i] += w * shrunk[i];
+            }
+        }
+        for (std::size_t i = 0; i < rowValues; i += 4) {
+            const float alpha = sum[i + 3];
+            const float toStraight = alpha > 0 ? 255.0f / alpha : 0.0f;
+            target[0] = channel(sum[i] * toStraight);
+            target[1] = channel(sum[i + 1] * toStraight);
+            target[2] = channel(sum[i + 2] * toStraight);
+            target[3] = channel(alpha);
+            target += 4;
+        }
+    }
+    return out;
 }
 
 Color Image::pixel(int x, int y) const {

@@ -37,6 +37,11 @@ class Image {
     const std::uint8_t* data() const { return pixels_.data(); }
     std::uint8_t* data() { return pixels_.data(); }
 
+    // The picture made smaller, to `width` x `height` pixels (each at most this one's and at
+    // least 1): every new pixel is the average of the area of this picture it covers, its
+    // colours weighted by their alpha so that transparent pixels lend no colour to the edges.
+    Image shrunkTo(int width, int height) const;
+
     // (x, y) counted from the top-left; the caller keeps them inside the picture.
     Color pixel(int x, int y) const;
     void setPixel(int x, int y, Color color);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/runtime/Runtime.h"
@@ -18,6 +19,33 @@ constexpr bool kThreads = true;
 #endif
 
 }  // namespace
+
+float DecodedImage::scale() const {
+    if (contentSize.width <= 0 || contentSize.height <= 0) {
+        return 1.0f;
+    }
+    return std::min(image.width() / contentSize.width, image.height() / contentSize.height);
+}
+
+std::optional<DecodedImage> ImageDecoder::decode(const std::string& path, float scale) {
+    std::optional<Image> image = Image::load(path);
+    if (!image) {
+        return std::nullopt;
+    }
+    return atScale(std::move(*image), scale);
+}
+
+DecodedImage ImageDecoder::atScale(Image image, float scale) {
+    DecodedImage decoded{std::move(image), Size()};
+    decoded.contentSize =
+        Size(static_cast<float>(decoded.image.width()), static_cast<float>(decoded.image.height()));
+    if (scale < 1.0f) {
+        decoded.image =
+            decoded.image.shrunkTo(static_cast<int>(std::ceil(decoded.contentSize.width * scale)),
+                                   static_cast<int>(std::ceil(decoded.contentSize.height * scale)));
+    }
+    return decoded;
+}
 
 ImageDecoder& ImageDecoder::shared() {
     static ImageDecoder decoder;
@@ -67,19 +95,29 @@ void ImageDecoder::prefetch(const std::string& path,
     changed_.notify_all();
 }
 
+void ImageDecoder::setScale(float scale) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    scale_ = scale;
+}
+
+float ImageDecoder::scale() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return scale_;
+}
+
 bool ImageDecoder::isPending(const std::string& path) const {
     std::lock_guard<std::mutex> lock(mutex_);
     return results_.count(path) != 0;
 }
 
-std::optional<std::optional<Image>> ImageDecoder::take(const std::string& path) {
+std::optional<std::optional<DecodedImage>> ImageDecoder::take(const std::string& path) {
     std::unique_lock<std::mutex> lock(mutex_);
     auto found = results_.find(path);
     if (found == results_.end()) {
         return std::nullopt;
     }
     changed_.wait(lock, [&] { return found->second.has_value(); });
-    std::optional<std::optional<Image>> result = std::move(found->second);
+    std::optional<std::optional<DecodedImage>> result = std::move(found->second);
     results_.erase(found);
     return result;
 }
@@ -99,7 +137,13 @@ void ImageDecoder::work() {
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        std::optional<Image> image = Image::load(job.path);
+        // The scale is read once the file is inflated, so that a window sized meanwhile (the
+        // first one, at start) is already the one the picture is made for.
+        std::optional<Image> loaded = Image::load(job.path);
+        std::optional<DecodedImage> image;
+        if (loaded) {
+            image = atScale(std::move(*loaded), scale());
+        }
         {
             std::lock_guard<std::mutex> lock(mutex_);
             results_[job.path] = std::move(image);

@@ -13,6 +13,15 @@
 
 namespace engine {
 
+// A picture as decoded for drawing: `image` holds its pixels, perhaps fewer than it was drawn
+// with; `contentSize` is the size it was drawn at (the units its atlas measures it in).
+struct DecodedImage {
+    Image image;
+    Size contentSize;
+
+    float scale() const;
+};
+
 // Decodes pictures ahead of need on one worker thread, so that a screen does not inflate its
 // PNG files in the frame that shows it. Decoding is the only work done there: a finished picture
 // is handed back through the runtime's next-frame queue (`Runtime::runOnMainThread`), where
@@ -21,6 +30,9 @@ namespace engine {
 // Where threads are not available (a browser build without pthreads), or while decoding ahead is
 // turned off, nothing is decoded ahead: `take` then answers nothing and the caller decodes the
 // picture itself, as it would without a prefetch.
+//
+// Pictures are shown at the window's scale: below 1 they are shrunk to it once decoded, so that
+// no texture holds more pixels than the window shows of it.
 class ImageDecoder {
   public:
     static ImageDecoder& shared();
@@ -30,6 +42,14 @@ class ImageDecoder {
     // Off: `prefetch` does nothing (what was asked for before stays to be taken). Tests that
     // follow a screen frame by frame turn it off, so that every run is the same.
     void setDecodingAhead(bool on) { decodingAhead_ = on; }
+    // The picture of `path` (a full path), shrunk to `scale` of its size when that is below 1;
+    // nothing when the file is missing or unreadable.
+    static std::optional<DecodedImage> decode(const std::string& path, float scale);
+    static DecodedImage atScale(Image image, float scale);
+    // The scale of the pictures decoded from now on (on the worker: those whose decode ends
+    // after this call).
+    void setScale(float scale);
+    float scale() const;
 
     // Starts decoding `path` (a full path) unless it is being decoded or waits to be taken.
     void prefetch(const std::string& path, std::function<void(const std::string&)> whenDecoded);
@@ -37,7 +57,7 @@ class ImageDecoder {
     // The prefetched picture of `path`, waiting for the worker when it is still decoding;
     // nothing when `path` was not prefetched. The inner value is empty when the file could not
     // be decoded.
-    std::optional<std::optional<Image>> take(const std::string& path);
+    std::optional<std::optional<DecodedImage>> take(const std::string& path);
 
   private:
     ImageDecoder();
@@ -53,7 +73,8 @@ class ImageDecoder {
     std::condition_variable changed_;
     std::deque<Job> queue_;
     // Everything asked for and not yet taken; empty while its decode runs.
-    std::map<std::string, std::optional<std::optional<Image>>> results_;
+    std::map<std::string, std::optional<std::optional<DecodedImage>>> results_;
+    float scale_ = 1.0f;
     bool stopping_ = false;
     bool decodingAhead_ = true;
     std::thread worker_;

@@ -12,6 +12,7 @@ namespace {
 class SizeOnlyTexture : public Texture {
   public:
     SizeOnlyTexture(int width, int height) : Texture(width, height, nullptr) {}
+    void resize(int width, int height) { replaced(width, height, nullptr); }
 };
 
 }  // namespace
@@ -29,6 +30,15 @@ RefPtr<Texture> NullRenderer::createTexture(const Image& image) {
 }
 
 bool NullRenderer::updateTexture(Texture&, int, int, const Image&) {
+    return true;
+}
+
+bool NullRenderer::replaceTexture(Texture& texture, const Image& image) {
+    auto* own = dynamic_cast<SizeOnlyTexture*>(&texture);
+    if (!own || image.empty()) {
+        return false;
+    }
+    own->resize(image.width(), image.height());
     return true;
 }
 

@@ -22,6 +22,8 @@ class NullRenderer : public Renderer {
     RefPtr<Texture> createTexture(const Image& image) override;
     // Nothing to change, so it always succeeds.
     bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
+    // Takes the new size.
+    bool replaceTexture(Texture& texture, const Image& image) override;
     // A texture of the given size without pixels.
     RefPtr<Texture> createSizedTexture(int width, int height);
     RefPtr<Texture> createTextureToFill(int width, int height) override {

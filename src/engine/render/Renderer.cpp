@@ -18,6 +18,10 @@ RefPtr<Texture> Renderer::createTextureToFill(int, int) {
     return {};
 }
 
+bool Renderer::replaceTexture(Texture&, const Image&) {
+    return false;
+}
+
 unsigned Renderer::generation() {
     return currentGeneration;
 }

@@ -38,6 +38,10 @@ class Renderer {
     // `image`, which must fit. False when this renderer cannot change a texture in place; the
     // caller then makes a texture of its own instead.
     virtual bool updateTexture(Texture& texture, int x, int y, const Image& image);
+    // Gives `texture` the pixels of `image`, whose size may differ from the texture's, keeping
+    // its content size, so that what shows it shows the new pixels. False when this renderer
+    // cannot (the default); the texture is then left as it was.
+    virtual bool replaceTexture(Texture& texture, const Image& image);
 
     // Output size in pixels.
     virtual Size outputSize() const = 0;

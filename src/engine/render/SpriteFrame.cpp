@@ -13,9 +13,7 @@ RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture, Rect rect, bool
 }
 
 RefPtr<SpriteFrame> SpriteFrame::create(RefPtr<Texture> texture) {
-    Size size =
-        texture ? Size(static_cast<float>(texture->width()), static_cast<float>(texture->height()))
-                : Size();
+    Size size = texture ? texture->contentSize() : Size();
     return create(std::move(texture), Rect(Point(), size), false, Point(), size);
 }
 
@@ -41,8 +39,9 @@ void SpriteFrame::corners(const Transform& toScene, Color color, Vertex (&out)[4
     out[2].position = toScene.apply(Point(local.minX(), local.maxY()));
     out[3].position = toScene.apply(Point(local.maxX(), local.maxY()));
 
-    float texW = texture_ && texture_->width() > 0 ? static_cast<float>(texture_->width()) : 1.0f;
-    float texH = texture_ && texture_->height() > 0 ? static_cast<float>(texture_->height()) : 1.0f;
+    const Size content = texture_ ? texture_->contentSize() : Size();
+    float texW = content.width > 0 ? content.width : 1.0f;
+    float texH = content.height > 0 ? content.height : 1.0f;
     // Region occupied in the texture (rotated pictures lie on their side).
     float regionW = rotated_ ? rect_.size.height : rect_.size.width;
     float regionH = rotated_ ? rect_.size.width : rect_.size.height;

@@ -13,9 +13,10 @@ namespace engine {
 
 // One picture inside a texture, as an atlas describes it. The frame keeps its texture alive.
 //
-// `rect` is the region in texture pixels, origin at the texture's top-left, with the size of the
-// picture as shown (unrotated). When `rotated` is set the picture is stored turned 90 degrees
-// clockwise, so it covers rect.size.height x rect.size.width pixels of the texture.
+// `rect` is the region in the texture's content units (Texture::contentSize: its pixels as the
+// atlas was drawn, however small the texture is held), origin at the texture's top-left, with
+// the size of the picture as shown (unrotated). When `rotated` is set the picture is stored turned
+// 90 degrees clockwise, so it covers rect.size.height x rect.size.width pixels of the texture.
 // Trimmed pictures: `originalSize` is the size before transparent borders were cut away and
 // `offset` moves the centre of the kept part away from the centre of the original (pixels, y up).
 // A sprite showing the frame has `originalSize` as its content size, one pixel per scene unit.

@@ -36,12 +36,13 @@ std::string texturePathFor(const std::string& atlasFile, const std::string& text
 // The middle of the white square, in texture coordinates; a square too small to sample without
 // reading its neighbours is not used.
 void takeSolidTexel(Texture& texture, const AtlasFrame& square) {
-    if (square.rect.size.width < 2 || square.rect.size.height < 2 || texture.width() <= 0 ||
-        texture.height() <= 0) {
+    const Size content = texture.contentSize();
+    if (square.rect.size.width < 2 || square.rect.size.height < 2 || content.width <= 0 ||
+        content.height <= 0) {
         return;
     }
-    texture.setSolidTexel(Point(square.rect.midX() / static_cast<float>(texture.width()),
-                                square.rect.midY() / static_cast<float>(texture.height())));
+    texture.setSolidTexel(
+        Point(square.rect.midX() / content.width, square.rect.midY() / content.height));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -15,12 +16,20 @@ namespace engine {
 
 namespace {
 
-// The pixels of `path`: those decoded ahead when the file was prefetched, otherwise read now.
-std::optional<Image> decoded(const std::string& path) {
-    if (auto prefetched = ImageDecoder::shared().take(path)) {
-        return std::move(*prefetched);
+// Scales a little apart differ by less than a pixel in most pictures: they are rounded up to
+// eighths, so that a window resized by dragging makes its pictures again a few times at most.
+constexpr float kScaleSteps = 8.0f;
+
+float pictureScaleFor(float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0.0f) || pixelsPerUnit >= 1.0f) {
+        return 1.0f;
     }
-    return Image::load(path);
+    return std::min(1.0f, std::ceil(pixelsPerUnit * kScaleSteps - 1e-3f) / kScaleSteps);
+}
+
+// Below this a texture holds fewer pixels than the window's scale asks for.
+bool belowScale(float scale, float wanted) {
+    return scale < wanted - 1e-3f;
 }
 
 }  // namespace
@@ -38,11 +47,11 @@ Texture* TextureCache::texture(const std::string& file) {
     auto uploading = std::find_if(uploads_.begin(), uploads_.end(),
                                   [&file](const Upload& upload) { return upload.file == file; });
     if (uploading != uploads_.end()) {
-        uploadRows(*uploading, uploading->image.height());
+        uploadRows(*uploading, uploading->picture.image.height());
         return finish(uploading);
     }
     std::string problem;
-    std::optional<Image> image;
+    std::optional<DecodedImage> image;
     Renderer* renderer = Renderer::current();
     std::string path = Files::shared().fullPath(file);
     if (!renderer) {
@@ -62,9 +71,57 @@ Texture* TextureCache::texture(const std::string& file) {
         return nullptr;
     }
     StartTrace::mark("decoded " + file);
-    Texture* made = addImage(file, *image);
+    Texture* made = addDecoded(file, *image);
     StartTrace::mark("uploaded " + file);
     return made;
+}
+
+Texture* TextureCache::addDecoded(const std::string& file, const DecodedImage& picture) {
+    Texture* made = addImage(file, picture.image);
+    if (made) {
+        made->setContentSize(picture.contentSize);
+    }
+    return made;
+}
+
+// The pixels of `path`: those decoded ahead when the file was prefetched (unless made for a
+// smaller window than the one now), otherwise read now.
+std::optional<DecodedImage> TextureCache::decoded(const std::string& path) const {
+    if (auto prefetched = ImageDecoder::shared().take(path)) {
+        if (!*prefetched || !belowScale((*prefetched)->scale(), pictureScale_)) {
+            return std::move(*prefetched);
+        }
+    }
+    return ImageDecoder::decode(path, pictureScale_);
+}
+
+void TextureCache::setPictureScale(float pixelsPerUnit) {
+    const float scale = pictureScaleFor(pixelsPerUnit);
+    if (scale == pictureScale_) {
+        return;
+    }
+    pictureScale_ = scale;
+    ImageDecoder::shared().setScale(scale);
+    while (!uploads_.empty()) {
+        uploadRows(uploads_.front(), uploads_.front().picture.image.height());
+        finish(uploads_.begin());
+    }
+    for (auto& [file, texture] : textures_) {
+        if (belowScale(texture->scale(), scale)) {
+            remake(file, *texture);
+        }
+    }
+}
+
+// Sprites and frames keep the texture they were given: its pixels are replaced where it is.
+void TextureCache::remake(const std::string& file, Texture& texture) {
+    Renderer* renderer = Renderer::current();
+    std::string path = Files::shared().fullPath(file);
+    std::optional<DecodedImage> image =
+        path.empty() ? std::nullopt : ImageDecoder::decode(path, pictureScale_);
+    if (renderer && image && image->contentSize == texture.contentSize()) {
+        renderer->replaceTexture(texture, image->image);
+    }
 }
 
 Texture* TextureCache::addImage(const std::string& key, const Image& image) {
@@ -120,18 +177,26 @@ void TextureCache::beginUpload(const std::string& file) {
                     [&file](const Upload& upload) { return upload.file == file; })) {
         return;
     }
-    auto prefetched = ImageDecoder::shared().take(Files::shared().fullPath(file));
+    const std::string path = Files::shared().fullPath(file);
+    auto prefetched = ImageDecoder::shared().take(path);
     if (!prefetched || !*prefetched) {
         return;
     }
-    Image& image = **prefetched;
-    RefPtr<Texture> texture =
-        Renderer::current()->createTextureToFill(image.width(), image.height());
-    if (!texture) {
-        addImage(file, image);
+    DecodedImage& picture = **prefetched;
+    if (belowScale(picture.scale(), pictureScale_)) {
+        if (auto again = ImageDecoder::decode(path, pictureScale_)) {
+            addDecoded(file, *again);
+        }
         return;
     }
-    uploads_.push_back({file, std::move(image), texture, 0});
+    RefPtr<Texture> texture =
+        Renderer::current()->createTextureToFill(picture.image.width(), picture.image.height());
+    if (!texture) {
+        addDecoded(file, picture);
+        return;
+    }
+    texture->setContentSize(picture.contentSize);
+    uploads_.push_back({file, std::move(picture), texture, 0});
     if (!uploadPosted_) {
         uploadPosted_ = true;
         Runtime::shared().runOnMainThread([] { TextureCache::shared().uploadThisFrame(); });
@@ -143,12 +208,12 @@ void TextureCache::uploadThisFrame() {
     std::size_t budget = kUploadBytesPerFrame;
     while (budget > 0 && !uploads_.empty()) {
         Upload& upload = uploads_.front();
-        const std::size_t rowBytes = static_cast<std::size_t>(upload.image.width()) * 4;
+        const std::size_t rowBytes = static_cast<std::size_t>(upload.picture.image.width()) * 4;
         const int rows = static_cast<int>(std::max<std::size_t>(1, budget / rowBytes));
-        const int sent = std::min(rows, upload.image.height() - upload.nextRow);
+        const int sent = std::min(rows, upload.picture.image.height() - upload.nextRow);
         const bool accepted = uploadRows(upload, sent);
         budget -= std::min(budget, static_cast<std::size_t>(sent) * rowBytes);
-        if (!accepted || upload.nextRow >= upload.image.height()) {
+        if (!accepted || upload.nextRow >= upload.picture.image.height()) {
             finish(uploads_.begin());
         }
     }
@@ -159,14 +224,14 @@ void TextureCache::uploadThisFrame() {
 }
 
 bool TextureCache::uploadRows(Upload& upload, int rows) {
-    rows = std::min(rows, upload.image.height() - upload.nextRow);
+    rows = std::min(rows, upload.picture.image.height() - upload.nextRow);
     if (rows <= 0) {
         return true;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(upload.image.width()) * 4;
-    Image band(upload.image.width(), rows);
+    const std::size_t rowBytes = static_cast<std::size_t>(upload.picture.image.width()) * 4;
+    Image band(upload.picture.image.width(), rows);
     std::memcpy(band.data(),
-                upload.image.data() + rowBytes * static_cast<std::size_t>(upload.nextRow),
+                upload.picture.image.data() + rowBytes * static_cast<std::size_t>(upload.nextRow),
                 rowBytes * static_cast<std::size_t>(rows));
     Renderer* renderer = Renderer::current();
     if (!renderer || !renderer->updateTexture(*upload.texture, 0, upload.nextRow, band)) {
@@ -181,11 +246,11 @@ bool TextureCache::uploadRows(Upload& upload, int rows) {
 Texture* TextureCache::finish(std::deque<Upload>::iterator upload) {
     const std::string file = upload->file;
     Texture* made = nullptr;
-    if (upload->texture && upload->nextRow >= upload->image.height()) {
+    if (upload->texture && upload->nextRow >= upload->picture.image.height()) {
         textures_[file] = upload->texture;
         made = upload->texture.get();
     } else {
-        made = addImage(file, upload->image);
+        made = addDecoded(file, upload->picture);
     }
     uploads_.erase(upload);
     return made;

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <deque>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -35,6 +37,13 @@ class TextureCache {
     // Makes a texture from pixels already in memory and keeps it under `key`.
     Texture* addImage(const std::string& key, const Image& image);
 
+    // The pixels per unit the window shows pictures at (View::contentScale). Pictures read from
+    // files are held at that scale, rounded up to the next eighth, when it is below 1, and at
+    // their full size otherwise; those made smaller than the new scale are read again at it.
+    // A smaller scale leaves the textures as they are until they are read again.
+    void setPictureScale(float pixelsPerUnit);
+    float pictureScale() const { return pictureScale_; }
+
     void remove(const std::string& file);
     void removeAll();
     std::size_t size() const { return textures_.size(); }
@@ -45,7 +54,7 @@ class TextureCache {
   private:
     struct Upload {
         std::string file;
-        Image image;
+        DecodedImage picture;
         RefPtr<Texture> texture;
         int nextRow = 0;
     };
@@ -57,11 +66,15 @@ class TextureCache {
     bool uploadRows(Upload& upload, int rows);
     // The texture of a finished (or refused) upload, now in the cache.
     Texture* finish(std::deque<Upload>::iterator upload);
+    std::optional<DecodedImage> decoded(const std::string& path) const;
+    Texture* addDecoded(const std::string& file, const DecodedImage& picture);
+    void remake(const std::string& file, Texture& texture);
 
     std::map<std::string, RefPtr<Texture>> textures_;
     std::deque<Upload> uploads_;
     bool uploadPosted_ = false;
     std::set<std::string> reportedMissing_;
+    float pictureScale_ = 1.0f;
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/render/RenderQueue.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Ticker.h"
 #include "engine/text/TextRenderer.h"
@@ -154,7 +155,7 @@ void Runtime::drawFrame() {
     if (!renderer_ || !queue_) {
         return;
     }
-    syncTextScale();
+    syncContentScale();
     queue_->beginFrame();
     if (scene_) {
         scene_->visit(*queue_, Transform::identity(), Color(255, 255, 255, 255));
@@ -198,12 +199,14 @@ void Runtime::finishFrame() {
     redrawAll_ = false;
 }
 
-// Text is rasterised at the view's pixels per unit, so it stays crisp on large windows.
-void Runtime::syncTextScale() {
+// Text is rasterised at the view's pixels per unit, so it stays crisp on large windows; pictures
+// are held at no more pixels than the window shows of them.
+void Runtime::syncContentScale() {
     TextRenderer& text = TextRenderer::shared();
     if (text.contentScale() != view_.contentScale()) {
         text.setContentScale(view_.contentScale());
     }
+    TextureCache::shared().setPictureScale(view_.contentScale());
 }
 
 bool Runtime::needsRedraw() const {

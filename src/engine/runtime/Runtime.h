@@ -141,7 +141,7 @@ class Runtime : public InputSink {
     void dispatchInput();
     void dispatchTouch(const InputEvent& event);
     void runTasks();
-    void syncTextScale();
+    void syncContentScale();
     bool drawAreas(const std::vector<Rect>& areas);
     void finishFrame();
     Touch* findTouch(int id);

@@ -34,6 +34,15 @@ class SdlTexture : public Texture {
         }
     }
 
+    // The new texture replaces the one held, which is destroyed; blending follows the new pixels.
+    void replaceWith(SDL_Texture* texture, int width, int height, bool opaque) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(handle()));
+        replaced(width, height, texture);
+        opaque_ = opaque;
+        blending_ = true;
+        setBlending(!opaque);
+    }
+
     bool opaque() const { return opaque_; }
     bool madeWith(const std::shared_ptr<bool>& alive) const { return alive_ == alive; }
     void markTranslucent() {
@@ -103,6 +112,21 @@ bool keepsPresentedFrame(SDL_Renderer* renderer) {
            driver.find("softpipe") != std::string::npos;
 }
 
+// A static texture holding `image`; nullptr for an empty image or when SDL cannot make it.
+SDL_Texture* uploaded(SDL_Renderer* renderer, const Image& image) {
+    if (image.empty()) {
+        return nullptr;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+    if (texture) {
+        SDL_UpdateTexture(texture, nullptr, image.data(), image.width() * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    }
+    return texture;
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(void* sdlRenderer)
@@ -121,18 +145,8 @@ SdlRenderer::~SdlRenderer() {
 }
 
 RefPtr<Texture> SdlRenderer::createTexture(const Image& image) {
-    SDL_Texture* texture = nullptr;
-    if (!image.empty()) {
-        texture = SDL_CreateTexture(sdl(renderer_), SDL_PIXELFORMAT_RGBA32,
-                                    SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
-    }
-    if (texture) {
-        SDL_UpdateTexture(texture, nullptr, image.data(), image.width() * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
-    RefPtr<Texture> made(
-        new SdlTexture(image.width(), image.height(), texture, isOpaque(image), alive_));
+    RefPtr<Texture> made(new SdlTexture(image.width(), image.height(),
+                                        uploaded(sdl(renderer_), image), isOpaque(image), alive_));
     made->release();
     return made;
 }
@@ -152,6 +166,16 @@ RefPtr<Texture> SdlRenderer::createTextureToFill(int width, int height) {
     RefPtr<Texture> made(new SdlTexture(width, height, texture, true, alive_));
     made->release();
     return made;
+}
+
+bool SdlRenderer::replaceTexture(Texture& texture, const Image& image) {
+    SdlTexture* own = ownTexture(&texture, alive_);
+    SDL_Texture* made = own ? uploaded(sdl(renderer_), image) : nullptr;
+    if (!made) {
+        return false;
+    }
+    own->replaceWith(made, image.width(), image.height(), isOpaque(image));
+    return true;
 }
 
 bool SdlRenderer::updateTexture(Texture& texture, int x, int y, const Image& image) {

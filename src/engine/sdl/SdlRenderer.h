@@ -28,6 +28,7 @@ class SdlRenderer : public Renderer {
     RefPtr<Texture> createTexture(const Image& image) override;
     bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
     RefPtr<Texture> createTextureToFill(int width, int height) override;
+    bool replaceTexture(Texture& texture, const Image& image) override;
     Size outputSize() const override;
     void beginFrame(Color clearColor) override;
     bool beginPartialFrame(Color clearColor, const Rect& area) override;

@@ -15,6 +15,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/ImageDecoder.h"
 #include "engine/render/NullRenderer.h"
+#include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Runtime.h"
@@ -64,6 +65,7 @@ class ImageDecoderTest : public ::testing::Test {
     }
     void TearDown() override {
         Runtime::shared().reset();
+        TextureCache::shared().setPictureScale(1.0f);
         TextureCache::shared().removeAll();
         SpriteFrameCache::shared().removeAll();
         Renderer::setCurrent(nullptr);
@@ -206,8 +208,8 @@ TEST_F(ImageDecoderTest, TakesWhatWasPrefetchedOnceAndNothingElse) {
     auto taken = decoder.take(path);
     ASSERT_TRUE(taken);
     ASSERT_TRUE(*taken);
-    EXPECT_EQ((*taken)->width(), 40);
-    EXPECT_EQ((*taken)->pixel(3, 3), Color(0, 128, 255));
+    EXPECT_EQ((*taken)->image.width(), 40);
+    EXPECT_EQ((*taken)->image.pixel(3, 3), Color(0, 128, 255));
     EXPECT_FALSE(decoder.isPending(path));
     EXPECT_FALSE(decoder.take(path)) << "taken already";
 
@@ -282,6 +284,56 @@ TEST_F(ImageDecoderTest, PicturesClaimingMoreThanTheBoundAreNotDecoded) {
         EXPECT_EQ(Image::refusal(path).substr(0, c.refusal.size()), c.refusal) << c.refusal;
         EXPECT_EQ(Image::refusal(path).empty(), c.refusal.empty()) << c.refusal;
     }
+}
+
+// Pictures are held at the window's scale (rounded up to eighths) when it is below 1, measured
+// in the units they were drawn in, so that their frames still cut the same parts out of them.
+TEST_F(ImageDecoderTest, PicturesAreHeldAtTheWindowScaleBelowOne) {
+    const std::string path = picture("scaled.png", 64, 32);
+    struct Case {
+        float pixelsPerUnit;
+        int width;
+    };
+    for (const Case c :
+         {Case{0.728f, 48}, Case{0.5f, 32}, Case{0.3f, 24}, Case{1.0f, 64}, Case{1.7f, 64}}) {
+        TextureCache::shared().removeAll();
+        TextureCache::shared().setPictureScale(c.pixelsPerUnit);
+        Texture* texture = TextureCache::shared().texture(path);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->width(), c.width) << "at " << c.pixelsPerUnit << " pixels per unit";
+        EXPECT_EQ(texture->height(), c.width / 2) << "at " << c.pixelsPerUnit;
+        EXPECT_EQ(texture->contentSize(), Size(64, 32)) << "at " << c.pixelsPerUnit;
+        TextureCache::shared().setPictureScale(1.0f);
+    }
+
+    TextureCache::shared().removeAll();
+    TextureCache::shared().setPictureScale(0.728f);
+    TextureCache::shared().prefetch(path);
+    Texture* prefetched = TextureCache::shared().texture(path);
+    ASSERT_TRUE(prefetched);
+    EXPECT_EQ(prefetched->width(), 48) << "decoded ahead at the same scale";
+    RefPtr<SpriteFrame> whole = SpriteFrame::create(RefPtr<Texture>(prefetched));
+    EXPECT_EQ(whole->originalSize(), Size(64, 32)) << "shown at the size it was drawn";
+}
+
+TEST_F(ImageDecoderTest, AGrownWindowMakesItsSmallerPicturesAgainInPlace) {
+    const std::string path = picture("grown.png", 64, 32);
+    TextureCache::shared().setPictureScale(0.5f);
+    RefPtr<Texture> held(TextureCache::shared().texture(path));
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->width(), 32);
+    const unsigned long stamp = held->stamp();
+
+    TextureCache::shared().setPictureScale(0.728f);
+    EXPECT_EQ(held->width(), 48) << "the texture a sprite holds is the one made again";
+    EXPECT_NE(held->stamp(), stamp) << "what showed it is drawn again";
+    EXPECT_EQ(TextureCache::shared().texture(path), held.get());
+
+    TextureCache::shared().setPictureScale(0.5f);
+    EXPECT_EQ(held->width(), 48) << "a smaller window keeps the pictures it has";
+    TextureCache::shared().setPictureScale(1.25f);
+    EXPECT_EQ(held->width(), 64);
+    EXPECT_EQ(held->contentSize(), Size(64, 32));
 }
 
 }  // namespace

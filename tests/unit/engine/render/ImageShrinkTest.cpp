@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+namespace {
+
+struct ShrinkCase {
+    const char* what;
+    Image picture;
+    int width;
+    int height;
+    // The expected pixel at (0, 0) of the result.
+    Color first;
+};
+
+Image stripes(int width, int height, Color a, Color b) {
+    Image image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, x % 2 == 0 ? a : b);
+        }
+    }
+    return image;
+}
+
+class ImageShrinkTest : public ::testing::TestWithParam<ShrinkCase> {};
+
+TEST_P(ImageShrinkTest, EachPixelIsTheAlphaWeightedAverageOfTheAreaItCovers) {
+    const ShrinkCase& c = GetParam();
+    Image shrunk = c.picture.shrunkTo(c.width, c.height);
+    ASSERT_EQ(shrunk.width(), c.width) << c.what;
+    ASSERT_EQ(shrunk.height(), c.height) << c.what;
+    Color got = shrunk.pixel(0, 0);
+    EXPECT_NEAR(got.r, c.first.r, 1) << c.what;
+    EXPECT_NEAR(got.g, c.first.g, 1) << c.what;
+    EXPECT_NEAR(got.b, c.first.b, 1) << c.what;
+    EXPECT_NEAR(got.a, c.first.a, 1) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageShrinkTest,
+    ::testing::Values(
+        ShrinkCase{"one colour stays that colour", Image(10, 6, Color(30, 140, 220, 200)), 7, 4,
+                   Color(30, 140, 220, 200)},
+        ShrinkCase{"black and white columns halved give grey",
+                   stripes(8, 2, Color(0, 0, 0), Color(255, 255, 255)), 4, 1, Color(128, 128, 128)},
+        // A third of the second column falls into the first new pixel: 2/3 black, 1/3 white.
+        ShrinkCase{"a scale of two thirds weighs the columns by their share",
+                   stripes(6, 3, Color(0, 0, 0), Color(255, 255, 255)), 4, 2, Color(85, 85, 85)},
+        ShrinkCase{"transparent pixels lend the edge no colour, only transparency",
+                   stripes(4, 4, Color(255, 0, 0), Color(0, 0, 0, 0)), 2, 2,
+                   Color(255, 0, 0, 128)}));
+
+TEST(ImageShrinkCoverage, AThinLineKeepsItsInkAtANonWholeScale) {
+    Image picture(40, 40, Color(255, 255, 255, 0));
+    for (int y = 0; y < 40; ++y) {
+        picture.setPixel(17, y, Color(0, 0, 0));
+    }
+    Image shrunk = picture.shrunkTo(29, 29);
+    double ink = 0;
+    for (int x = 0; x < shrunk.width(); ++x) {
+        ink += shrunk.pixel(x, 14).a / 255.0;
+        EXPECT_LE(shrunk.pixel(x, 14).r, 1) << "a black line stays black where it shows, x " << x;
+    }
+    EXPECT_NEAR(ink, 29.0 / 40, 0.02) << "the line covers as much of the row as it did";
+}
+
+}  // namespace
+}  // namespace engine
