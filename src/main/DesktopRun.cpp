@@ -29,6 +29,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/TextureCache.h"
+#include "engine/render/View.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -427,6 +428,11 @@ int runDesktop(const ProgramOptions& given) {
         options.headless ? engine::SdlWindow::Mode::Offscreen : engine::SdlWindow::Mode::Window;
     const engine::Size size = options.headless ? options.frameSize : windowSizeFor(options);
     engine::StartTrace::mark("screen size read");
+    // Pictures inflating since the start (the splash's) are made for this window's scale.
+    engine::TextureCache::shared().setPictureScale(
+        engine::View(size, engine::Runtime::shared().view().designSize(),
+                     engine::ResolutionPolicy::Stretch)
+            .contentScale());
     auto window = engine::SdlWindow::open("Quorvel", static_cast<int>(size.width),
                                           static_cast<int>(size.height), mode);
     if (!window && !options.headless) {
@@ -447,9 +453,6 @@ int runDesktop(const ProgramOptions& given) {
         runtime.setRenderer(renderer);
     }
     runtime.view().setFrameSize(window ? window->pixelSize() : size);
-    // Pictures decoding since the start (the splash's) are made for this window when they are
-    // inflated after this.
-    engine::TextureCache::shared().setPictureScale(runtime.view().contentScale());
 
     engine::SilentAudio silent;
     engine::SdlMixerAudio mixer;

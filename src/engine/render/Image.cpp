@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "engine/base/FileReplacement.h"
@@ -12,27 +13,6 @@
 namespace engine {
 
 namespace {
-
-std::optional<Image> fromSurface(SDL_Surface* loaded) {
-    if (!loaded) {
-        return std::nullopt;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) {
-        return std::nullopt;
-    }
-    Image image(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-    std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-    for (int y = 0; y < rgba->h; ++y) {
-        std::memcpy(image.data() + y * rowBytes, source + y * rgba->pitch, rowBytes);
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
-}
 
 // The width and height a PNG file's header claims, read from its first 24 bytes: the signature,
 // then the IHDR chunk's length and name, then its two big-endian 32-bit sizes.
@@ -116,7 +96,51 @@ std::uint8_t channel(float value) {
     return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
 }
 
+// The surface in four bytes a pixel, red first: the one loaded when it is so already (as SDL's
+// PNG reader gives most pictures), otherwise a converted copy, the loaded one freed.
+SDL_Surface* inRgba(SDL_Surface* loaded) {
+    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
+        return loaded;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+}
+
 }  // namespace
+
+Image Image::shrink(const std::uint8_t* pixels, int width, int height, std::size_t pitch,
+                    int toWidth, int toHeight) {
+    toWidth = std::clamp(toWidth, 1, std::max(1, width));
+    toHeight = std::clamp(toHeight, 1, std::max(1, height));
+    Image out(toWidth, toHeight);
+    const std::vector<Coverage> columns = coverages(width, toWidth);
+    const std::vector<Coverage> rows = coverages(height, toHeight);
+    const std::size_t rowValues = static_cast<std::size_t>(toWidth) * 4;
+    std::vector<float> shrunk(rowValues);
+    std::vector<float> sum(rowValues);
+    std::uint8_t* target = out.data();
+    for (const Coverage& r : rows) {
+        std::fill(sum.begin(), sum.end(), 0.0f);
+        int y = r.first;
+        for (float w : r.weights) {
+            shrinkRow(pixels + static_cast<std::size_t>(y++) * pitch, columns, shrunk.data());
+            for (std::size_t i = 0; i < rowValues; ++i) {
+                sum[i] += w * shrunk[i];
+            }
+        }
+        for (std::size_t i = 0; i < rowValues; i += 4) {
+            const float alpha = sum[i + 3];
+            const float toStraight = alpha > 0 ? 255.0f / alpha : 0.0f;
+            target[0] = channel(sum[i] * toStraight);
+            target[1] = channel(sum[i + 1] * toStraight);
+            target[2] = channel(sum[i + 2] * toStraight);
+            target[3] = channel(alpha);
+            target += 4;
+        }
+    }
+    return out;
+}
 
 Image::Image(int width, int height, Color fill)
     : width_(std::max(0, width)), height_(std::max(0, height)) {
@@ -130,6 +154,12 @@ Image::Image(int width, int height, Color fill)
 }
 
 std::optional<Image> Image::load(const std::string& path) {
+    return load(
+        path, [] { return 1.0f; }, nullptr);
+}
+
+std::optional<Image> Image::load(const std::string& path, const std::function<float()>& scale,
+                                 Size* fullSize) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (!file) {
         return std::nullopt;
@@ -139,9 +169,32 @@ std::optional<Image> Image::load(const std::string& path) {
         SDL_RWclose(file);
         return std::nullopt;
     }
-    SDL_Surface* decoded = IMG_LoadPNG_RW(file);
+    SDL_Surface* rgba = inRgba(IMG_LoadPNG_RW(file));
     SDL_RWclose(file);
-    return fromSurface(decoded);
+    if (!rgba) {
+        return std::nullopt;
+    }
+    if (fullSize) {
+        *fullSize = Size(static_cast<float>(rgba->w), static_cast<float>(rgba->h));
+    }
+    SDL_LockSurface(rgba);
+    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
+    const auto pitch = static_cast<std::size_t>(rgba->pitch);
+    Image image;
+    if (const float shown = scale(); shown < 1.0f) {
+        image =
+            shrink(source, rgba->w, rgba->h, pitch, static_cast<int>(std::ceil(rgba->w * shown)),
+                   static_cast<int>(std::ceil(rgba->h * shown)));
+    } else {
+        image = Image(rgba->w, rgba->h);
+        const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+        for (int y = 0; y < rgba->h; ++y) {
+            std::memcpy(image.data() + y * rowBytes, source + y * pitch, rowBytes);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
 }
 
 std::string Image::refusal(const std::string& path) {
@@ -171,39 +224,11 @@ bool Image::savePng(const std::string& path) const {
 }
 
 Image Image::shrunkTo(int width, int height) const {
-    width = std::clamp(width, 1, std::max(1, width_));
-    height = std::clamp(height, 1, std::max(1, height_));
-    if (empty() || (width == width_ && height == height_)) {
+    if (empty()) {
         return *this;
     }
-    const std::vector<Coverage> columns = coverages(width_, width);
-    const std::vector<Coverage> rows = coverages(height_, height);
-    const std::size_t rowValues = static_cast<std::size_t>(width) * 4;
-    std::vector<float> shrunk(rowValues);
-    std::vector<float> sum(rowValues);
-    Image out(width, height);
-    std::uint8_t* target = out.data();
-    for (const Coverage& r : rows) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        int y = r.first;
-        for (float w : r.weights) {
-            shrinkRow(pixels_.data() + static_cast<std::size_t>(y++) * width_ * 4, columns,
-                      shrunk.data());
-            for (std::size_t i = 0; i < rowValues; ++i) {
-                sum[i] += w * shrunk[i];
-            }
-        }
-        for (std::size_t i = 0; i < rowValues; i += 4) {
-            const float alpha = sum[i + 3];
-            const float toStraight = alpha > 0 ? 255.0f / alpha : 0.0f;
-            target[0] = channel(sum[i] * toStraight);
-            target[1] = channel(sum[i + 1] * toStraight);
-            target[2] = channel(sum[i + 2] * toStraight);
-            target[3] = channel(alpha);
-            target += 4;
-        }
-    }
-    return out;
+    return shrink(pixels_.data(), width_, height_, static_cast<std::size_t>(width_) * 4, width,
+                  height);
 }
 
 Color Image::pixel(int x, int y) const {

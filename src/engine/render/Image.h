@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,11 @@ class Image {
     // A PNG file (its size is read from its header first); nothing when the file is missing,
     // not a PNG, larger than kMostPixels or unreadable.
     static std::optional<Image> load(const std::string& path);
+    // The same, shrunk (as shrunkTo) to `scale()` of its size, rounded up, when that is below 1,
+    // without a second copy of the whole picture; `scale` is asked once the file is inflated.
+    // `fullSize`, when given, gets the file's size.
+    static std::optional<Image> load(const std::string& path, const std::function<float()>& scale,
+                                     Size* fullSize);
     // Why `load` refuses `path` without decoding it, in words; empty when it would try.
     static std::string refusal(const std::string& path);
     // Writes a PNG file (whole, or not at all: see FileReplacement); false when it cannot be
@@ -47,6 +53,10 @@ class Image {
     void setPixel(int x, int y, Color color);
 
   private:
+    // `pixels` holds `height` rows of `width` pixels, `pitch` bytes apart.
+    static Image shrink(const std::uint8_t* pixels, int width, int height, std::size_t pitch,
+                        int toWidth, int toHeight);
+
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -27,24 +28,23 @@ float DecodedImage::scale() const {
     return std::min(image.width() / contentSize.width, image.height() / contentSize.height);
 }
 
-std::optional<DecodedImage> ImageDecoder::decode(const std::string& path, float scale) {
-    std::optional<Image> image = Image::load(path);
+bool DecodedImage::largerThan(float scale) const {
+    return image.width() > pixelsAt(contentSize.width, scale) ||
+           image.height() > pixelsAt(contentSize.height, scale);
+}
+
+int DecodedImage::pixelsAt(float units, float scale) {
+    return static_cast<int>(std::ceil(units * std::min(scale, 1.0f)));
+}
+
+std::optional<DecodedImage> ImageDecoder::decode(const std::string& path,
+                                                 const std::function<float()>& scale) {
+    Size fullSize;
+    std::optional<Image> image = Image::load(path, scale, &fullSize);
     if (!image) {
         return std::nullopt;
     }
-    return atScale(std::move(*image), scale);
-}
-
-DecodedImage ImageDecoder::atScale(Image image, float scale) {
-    DecodedImage decoded{std::move(image), Size()};
-    decoded.contentSize =
-        Size(static_cast<float>(decoded.image.width()), static_cast<float>(decoded.image.height()));
-    if (scale < 1.0f) {
-        decoded.image =
-            decoded.image.shrunkTo(static_cast<int>(std::ceil(decoded.contentSize.width * scale)),
-                                   static_cast<int>(std::ceil(decoded.contentSize.height * scale)));
-    }
-    return decoded;
+    return DecodedImage{std::move(*image), fullSize};
 }
 
 ImageDecoder& ImageDecoder::shared() {
@@ -96,8 +96,11 @@ void ImageDecoder::prefetch(const std::string& path,
 }
 
 void ImageDecoder::setScale(float scale) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    scale_ = scale;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        scale_ = scale;
+    }
+    changed_.notify_all();
 }
 
 float ImageDecoder::scale() const {
@@ -116,10 +119,39 @@ std::optional<std::optional<DecodedImage>> ImageDecoder::take(const std::string&
     if (found == results_.end()) {
         return std::nullopt;
     }
-    changed_.wait(lock, [&] { return found->second.has_value(); });
+    // A picture larger than the scale is being shrunk, or is about to be, by the worker.
+    changed_.wait(lock, [&] {
+        return found->second.has_value() &&
+               !(*found->second && (*found->second)->largerThan(scale_));
+    });
     std::optional<std::optional<DecodedImage>> result = std::move(found->second);
     results_.erase(found);
     return result;
+}
+
+// A picture waiting to be taken with more pixels than the scale now asks for; empty when none.
+std::string ImageDecoder::oversizedLocked() const {
+    for (const auto& [path, result] : results_) {
+        if (result && *result && (*result)->largerThan(scale_)) {
+            return path;
+        }
+    }
+    return {};
+}
+
+// The result is taken out while it shrinks, so that `take` waits for the smaller picture.
+void ImageDecoder::shrinkWaiting(const std::string& path, std::unique_lock<std::mutex>& lock) {
+    DecodedImage picture = std::move(**results_[path]);
+    results_[path].reset();
+    const float scale = scale_;
+    lock.unlock();
+    picture.image =
+        picture.image.shrunkTo(DecodedImage::pixelsAt(picture.contentSize.width, scale),
+                               DecodedImage::pixelsAt(picture.contentSize.height, scale));
+    lock.lock();
+    results_[path] = std::move(picture);
+    lock.unlock();
+    changed_.notify_all();
 }
 
 void ImageDecoder::work() {
@@ -127,23 +159,25 @@ void ImageDecoder::work() {
         Job job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
-            changed_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            std::string oversized;
+            changed_.wait(lock, [&] {
+                oversized = oversizedLocked();
+                return stopping_ || !queue_.empty() || !oversized.empty();
+            });
             if (stopping_) {
                 // SDL keeps an error text per thread it has seen; this one ends here.
                 lock.unlock();
                 SDL_TLSCleanup();
                 return;
             }
+            if (!oversized.empty()) {
+                shrinkWaiting(oversized, lock);
+                continue;
+            }
             job = std::move(queue_.front());
             queue_.pop_front();
         }
-        // The scale is read once the file is inflated, so that a window sized meanwhile (the
-        // first one, at start) is already the one the picture is made for.
-        std::optional<Image> loaded = Image::load(job.path);
-        std::optional<DecodedImage> image;
-        if (loaded) {
-            image = atScale(std::move(*loaded), scale());
-        }
+        std::optional<DecodedImage> image = decode(job.path, [this] { return scale(); });
         {
             std::lock_guard<std::mutex> lock(mutex_);
             results_[job.path] = std::move(image);

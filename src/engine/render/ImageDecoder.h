@@ -20,6 +20,10 @@ struct DecodedImage {
     Size contentSize;
 
     float scale() const;
+    // Whether it holds more pixels than `scale` of its content size asks for.
+    bool largerThan(float scale) const;
+    // The size in pixels of the picture at `scale`.
+    static int pixelsAt(float units, float scale);
 };
 
 // Decodes pictures ahead of need on one worker thread, so that a screen does not inflate its
@@ -42,12 +46,13 @@ class ImageDecoder {
     // Off: `prefetch` does nothing (what was asked for before stays to be taken). Tests that
     // follow a screen frame by frame turn it off, so that every run is the same.
     void setDecodingAhead(bool on) { decodingAhead_ = on; }
-    // The picture of `path` (a full path), shrunk to `scale` of its size when that is below 1;
-    // nothing when the file is missing or unreadable.
-    static std::optional<DecodedImage> decode(const std::string& path, float scale);
-    static DecodedImage atScale(Image image, float scale);
-    // The scale of the pictures decoded from now on (on the worker: those whose decode ends
-    // after this call).
+    // The picture of `path` (a full path), shrunk to `scale()` of its size when that is below 1
+    // (asked once the file is inflated); nothing when the file is missing or unreadable.
+    static std::optional<DecodedImage> decode(const std::string& path,
+                                              const std::function<float()>& scale);
+    // The scale of the pictures decoded from now on. Those decoded larger and not yet taken are
+    // shrunk to it on the worker: the splash inflates from the start, before the display is
+    // probed and the window's size known.
     void setScale(float scale);
     float scale() const;
 
@@ -63,6 +68,8 @@ class ImageDecoder {
     ImageDecoder();
     static bool threads();
     void work();
+    std::string oversizedLocked() const;
+    void shrinkWaiting(const std::string& path, std::unique_lock<std::mutex>& lock);
 
     struct Job {
         std::string path;

@@ -92,7 +92,7 @@ std::optional<DecodedImage> TextureCache::decoded(const std::string& path) const
             return std::move(*prefetched);
         }
     }
-    return ImageDecoder::decode(path, pictureScale_);
+    return ImageDecoder::decode(path, [this] { return pictureScale_; });
 }
 
 void TextureCache::setPictureScale(float pixelsPerUnit) {
@@ -118,7 +118,7 @@ void TextureCache::remake(const std::string& file, Texture& texture) {
     Renderer* renderer = Renderer::current();
     std::string path = Files::shared().fullPath(file);
     std::optional<DecodedImage> image =
-        path.empty() ? std::nullopt : ImageDecoder::decode(path, pictureScale_);
+        path.empty() ? std::nullopt : ImageDecoder::decode(path, [this] { return pictureScale_; });
     if (renderer && image && image->contentSize == texture.contentSize()) {
         renderer->replaceTexture(texture, image->image);
     }
@@ -184,7 +184,7 @@ void TextureCache::beginUpload(const std::string& file) {
     }
     DecodedImage& picture = **prefetched;
     if (belowScale(picture.scale(), pictureScale_)) {
-        if (auto again = ImageDecoder::decode(path, pictureScale_)) {
+        if (auto again = ImageDecoder::decode(path, [this] { return pictureScale_; })) {
             addDecoded(file, *again);
         }
         return;

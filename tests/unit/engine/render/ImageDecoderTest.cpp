@@ -66,6 +66,7 @@ class ImageDecoderTest : public ::testing::Test {
     void TearDown() override {
         Runtime::shared().reset();
         TextureCache::shared().setPictureScale(1.0f);
+        decoder.setScale(1.0f);
         TextureCache::shared().removeAll();
         SpriteFrameCache::shared().removeAll();
         Renderer::setCurrent(nullptr);
@@ -314,6 +315,26 @@ TEST_F(ImageDecoderTest, PicturesAreHeldAtTheWindowScaleBelowOne) {
     EXPECT_EQ(prefetched->width(), 48) << "decoded ahead at the same scale";
     RefPtr<SpriteFrame> whole = SpriteFrame::create(RefPtr<Texture>(prefetched));
     EXPECT_EQ(whole->originalSize(), Size(64, 32)) << "shown at the size it was drawn";
+}
+
+// The splash inflates before the window's size is known: a picture decoded larger than the scale
+// set later is shrunk on the worker before it is taken.
+TEST_F(ImageDecoderTest, APictureDecodedBeforeTheScaleWasKnownIsTakenAtIt) {
+    const std::string path = picture("early.png", 64, 32);
+    bool decoded = false;
+    decoder.prefetch(path, [&](const std::string&) { decoded = true; });
+    for (int frame = 0; frame < 2000 && !decoded; ++frame) {
+        Runtime::shared().step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(decoded);
+    decoder.setScale(0.5f);
+    auto taken = decoder.take(path);
+    ASSERT_TRUE(taken && *taken);
+    EXPECT_EQ((*taken)->image.width(), 32);
+    EXPECT_EQ((*taken)->image.height(), 16);
+    EXPECT_EQ((*taken)->contentSize, Size(64, 32));
+    EXPECT_EQ((*taken)->image.pixel(5, 5), Color(0, 128, 255));
 }
 
 TEST_F(ImageDecoderTest, AGrownWindowMakesItsSmallerPicturesAgainInPlace) {
