@@ -6,7 +6,7 @@
 //   moment of each mark, written to $QUORVEL_TRACE_OUT when set);
 // - idle: the share of a core the game uses while its board waits for the player;
 // - memory: the peak resident memory of twenty autoplayed games, the pictures uploaded to
-//   Mesa's GL as in the window (the frames themselves are not drawn);
+//   Mesa's GL as in the window and at its size (the frames themselves are not drawn);
 // - frames: the wall time of every frame drawn over one whole game the bot plays in the window
 //   (p50, p99, max), the program writing them to $QUORVEL_FRAME_TIMES; `tour` has the bot
 //   visit every screen around the game between its moves.
@@ -360,17 +360,21 @@ void BM_IdleBoardInWindow(benchmark::State& state) {
 BENCHMARK(BM_IdleBoardInWindow)->Unit(benchmark::kSecond)->Iterations(1);
 
 // Peak resident memory of twenty autoplayed games whose pictures go to Mesa's GL through SDL's
-// "opengl" renderer on the offscreen video driver.
+// "opengl" renderer on the offscreen video driver, in a frame of the window's size (pictures
+// are held at the size that window shows them).
 double twentyGamesPeakMb(const std::string& program, const fs::path& folder) {
+    const engine::Size window = gameWindow();
+    const std::string frameSize = std::to_string(static_cast<int>(window.width)) + "x" +
+                                  std::to_string(static_cast<int>(window.height));
     fs::remove_all(folder / "data");
     std::vector<std::string> environment{"SDL_RENDER_DRIVER=opengl", "SDL_AUDIODRIVER=dummy"};
     if (pinned()) {
         environment.emplace_back("LP_NUM_THREADS=2");
     }
-    auto child =
-        ChildProcess::start(command({program, "--headless", "--autoplay", "--games", "20", "--seed",
-                                     "12", "--data-dir", (folder / "data").string()}),
-                            "", environment);
+    auto child = ChildProcess::start(
+        command({program, "--headless", "--autoplay", "--games", "20", "--seed", "12",
+                 "--frame-size", frameSize, "--data-dir", (folder / "data").string()}),
+        "", environment);
     if (!child) {
         return -1;
     }
