@@ -315,6 +315,16 @@ TEST_F(ImageDecoderTest, PicturesAreHeldAtTheWindowScaleBelowOne) {
     EXPECT_EQ(prefetched->width(), 48) << "decoded ahead at the same scale";
     RefPtr<SpriteFrame> whole = SpriteFrame::create(RefPtr<Texture>(prefetched));
     EXPECT_EQ(whole->originalSize(), Size(64, 32)) << "shown at the size it was drawn";
+
+    TextureCache::shared().removeAll();
+    TextureCache::shared().prefetch(path);
+    for (int frame = 0; frame < 2000 && !TextureCache::shared().contains(path); ++frame) {
+        Runtime::shared().step(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(TextureCache::shared().contains(path)) << "uploaded in bands over frames";
+    EXPECT_EQ(TextureCache::shared().texture(path)->width(), 48);
+    EXPECT_EQ(TextureCache::shared().texture(path)->contentSize(), Size(64, 32));
 }
 
 // The splash inflates before the window's size is known: a picture decoded larger than the scale
