@@ -248,7 +248,7 @@ void BM_DragFrame(benchmark::State& state) {
     engine::AutoreleasePool::shared().drain();
     engine::Renderer::setCurrent(nullptr);
 }
-BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_DragFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 }  // namespace
 
