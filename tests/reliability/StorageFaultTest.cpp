@@ -117,7 +117,7 @@ std::map<std::string, std::string> filesIn(const fs::path& folder) {
 // robots.csv, with score.csv as `table` leaves it (called with the path it would have).
 fs::path assetsBeside(const fs::path& data, const std::function<void(const fs::path&)>& table) {
     const fs::path built = std::getenv("QUORVEL_ASSETS");
-    const fs::path root = data.parent_path() / "assets";
+    fs::path root = data.parent_path() / "assets";
     fs::create_directories(root / "data");
     for (const char* folder : {"res", "fonts", "sounds"}) {
         fs::create_directory_symlink(built / folder, root / folder);
@@ -235,7 +235,7 @@ class StorageFaultTest : public ::testing::Test {
 };
 
 // A folder the program may not write to, as it runs: it reads the store and says it cannot save.
-Fault unwritable(const char* name, std::function<void(const fs::path& data)> restrict) {
+Fault unwritable(const char* name, const std::function<void(const fs::path& data)>& restrict) {
     return {name,
             [restrict](const fs::path& data) {
                 handToUnprivileged(data);
@@ -251,7 +251,7 @@ Fault unwritable(const char* name, std::function<void(const fs::path& data)> res
 }
 
 // Tables the rules cannot play without, refused at start before anything is stored.
-Fault withoutScores(const char* name, std::function<void(const fs::path& table)> table,
+Fault withoutScores(const char* name, const std::function<void(const fs::path& table)>& table,
                     const char* words, std::vector<std::string> prefix = {}) {
     return {name,
             [table](const fs::path& data) {
@@ -293,7 +293,7 @@ Fault withoutAHome(const fs::path& here) {
 // An output flag pointed at a file of the store, by the path `output` makes from the data
 // folder: refused before anything is written.
 Fault outputAtTheStore(const char* name, const char* flag, const char* storeFile,
-                       std::function<fs::path(const fs::path& data)> output) {
+                       const std::function<fs::path(const fs::path& data)>& output) {
     return {name,
             [](const fs::path& data) { return data; },
             {},
@@ -346,7 +346,7 @@ TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
          Expect::Unchanged},
         {"settings.db is a folder",
          [](const fs::path& data) {
-             const fs::path other = data.parent_path() / "folder-db";
+             fs::path other = data.parent_path() / "folder-db";
              fs::create_directories(other / "settings.db");
              return other;
          },
@@ -358,7 +358,7 @@ TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
          Expect::Unchanged},
         {"settings.db is a link to nothing",
          [](const fs::path& data) {
-             const fs::path other = data.parent_path() / "link-db";
+             fs::path other = data.parent_path() / "link-db";
              fs::create_directories(other);
              fs::create_symlink(other / "gone.db", other / "settings.db");
              return other;
@@ -464,13 +464,13 @@ TEST_F(StorageFaultTest, EachFaultKeepsTheDataOrSaysSo) {
         outputAtTheStore("--screenshot through a link to the log not there yet", "--screenshot",
                          "settings.db-wal",
                          [](const fs::path& data) {
-                             const fs::path link = data.parent_path() / "shot.png";
+                             fs::path link = data.parent_path() / "shot.png";
                              fs::create_symlink(data / "settings.db-wal", link);
                              return link;
                          }),
         outputAtTheStore("--move-log a hard link of the database", "--move-log", "settings.db",
                          [](const fs::path& data) {
-                             const fs::path link = data.parent_path() / "moves-hard.log";
+                             fs::path link = data.parent_path() / "moves-hard.log";
                              fs::create_hard_link(data / "settings.db", link);
                              return link;
                          }),
