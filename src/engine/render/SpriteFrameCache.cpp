@@ -77,15 +77,17 @@ bool SpriteFrameCache::addFramesFromFile(const std::string& atlasFile) {
         warn(atlasFile, std::to_string(skipped.size()) + " unreadable frame(s) left out, first \"" +
                             skipped.front() + "\"");
     }
-    std::set<std::string>& names = framesByFile_[atlasFile];
+    Frames& added = framesByFile_[atlasFile];
     textureByFile_[atlasFile] = textureName;
     for (const AtlasFrame& f : atlas->frames) {
         if (f.name == kSolidWhiteFrame) {
             takeSolidTexel(*texture, f);
             continue;
         }
-        frames_[f.name] = SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
-        names.insert(f.name);
+        RefPtr<SpriteFrame> frame =
+            SpriteFrame::create(texture, f.rect, f.rotated, f.offset, f.originalSize);
+        frames_[f.name] = frame;
+        added[f.name] = std::move(frame);
         released_.erase(f.name);
         reportedMissing_.erase(f.name);
     }
@@ -131,13 +133,32 @@ SpriteFrame* SpriteFrameCache::frame(const std::string& name) {
     return nullptr;
 }
 
+RefPtr<SpriteFrame> SpriteFrameCache::frameOfAnotherAtlas(const std::string& name,
+                                                          const std::string& atlasFile) const {
+    for (const auto& [file, frames] : framesByFile_) {
+        auto found = frames.find(name);
+        if (file != atlasFile && found != frames.end()) {
+            return found->second;
+        }
+    }
+    return nullptr;
+}
+
 void SpriteFrameCache::removeFramesFromFile(const std::string& atlasFile) {
     auto found = framesByFile_.find(atlasFile);
     if (found == framesByFile_.end()) {
         return;
     }
-    for (const std::string& name : found->second) {
-        frames_.erase(name);
+    for (const auto& [name, frame] : found->second) {
+        auto shown = frames_.find(name);
+        if (shown == frames_.end() || shown->second != frame) {
+            continue;
+        }
+        if (RefPtr<SpriteFrame> other = frameOfAnotherAtlas(name, atlasFile)) {
+            shown->second = std::move(other);
+        } else {
+            frames_.erase(shown);
+        }
     }
     framesByFile_.erase(found);
     textureByFile_.erase(atlasFile);
@@ -157,8 +178,10 @@ void SpriteFrameCache::releaseAtlas(const std::string& atlasFile) {
     if (frames == framesByFile_.end()) {
         return;
     }
-    for (const std::string& name : frames->second) {
-        released_[name] = atlasFile;
+    for (const auto& [name, frame] : frames->second) {
+        if (!frameOfAnotherAtlas(name, atlasFile)) {
+            released_[name] = atlasFile;
+        }
     }
     TextureCache::shared().remove(textureByFile_[atlasFile]);
     removeFramesFromFile(atlasFile);

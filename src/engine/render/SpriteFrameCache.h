@@ -38,6 +38,8 @@ class SpriteFrameCache {
     SpriteFrame* frame(const std::string& name);
     bool hasFrame(const std::string& name) const { return frames_.count(name) != 0; }
 
+    // Two atlases may carry a frame of one name (a button drawn on several sheets): the last one
+    // added is the one shown, and removing it falls back to the other's while that stays loaded.
     void removeFramesFromFile(const std::string& atlasFile);
     // Holds of an atlas (see AtlasHold): when the last one is released, the atlas's frames and
     // its picture leave the caches; a frame of it asked for later loads it again.
@@ -46,10 +48,15 @@ class SpriteFrameCache {
     void removeAll();
 
   private:
-    SpriteFrameCache() = default;
+    using Frames = std::map<std::string, RefPtr<SpriteFrame>>;
 
-    std::map<std::string, RefPtr<SpriteFrame>> frames_;
-    std::map<std::string, std::set<std::string>> framesByFile_;
+    SpriteFrameCache() = default;
+    // Another loaded atlas's frame of `name`; nullptr when only `atlasFile` has one.
+    RefPtr<SpriteFrame> frameOfAnotherAtlas(const std::string& name,
+                                            const std::string& atlasFile) const;
+
+    Frames frames_;
+    std::map<std::string, Frames> framesByFile_;
     std::map<std::string, std::string> textureByFile_;
     std::map<std::string, int> holds_;
     // The atlas each frame of a released atlas came from.

@@ -130,5 +130,28 @@ TEST_F(SpriteFrameCacheTest, HeldAtlasesLeaveTheCachesWithTheirLastHold) {
     EXPECT_FALSE(broken.add((dir / "absent.plist").string()));
 }
 
+// Two sheets may both carry a frame of one name (a close button drawn on several screens'
+// sheets): the sheet released last must not take the name from the one still held, or the
+// screen still showing it would read its sheet again in the frame it is touched.
+TEST_F(SpriteFrameCacheTest, AFrameTwoAtlasesShareStaysWhileEitherIsHeld) {
+    ASSERT_TRUE(Image(32, 32, Color(0, 0, 255)).savePng((dir / "other.png").string()));
+    const std::string menu = write("menu.plist", atlas("sheet.png", "close.png"));
+    const std::string unlock = write("unlock.plist", atlas("other.png", "close.png"));
+    AtlasHold menuHold;
+    ASSERT_TRUE(menuHold.add(menu));
+    {
+        AtlasHold unlockHold;
+        ASSERT_TRUE(unlockHold.add(unlock));
+        ASSERT_TRUE(cache.frame("close.png"));
+        EXPECT_EQ(cache.frame("close.png")->texture()->width(), 32) << "the newer sheet is shown";
+    }
+    ASSERT_TRUE(cache.hasFrame("close.png")) << "the held sheet still has it";
+    EXPECT_EQ(cache.frame("close.png")->texture()->width(), 64);
+    EXPECT_EQ(TextureCache::shared().size(), 1u) << "the released sheet was not read again";
+
+    cache.removeFramesFromFile(menu);
+    EXPECT_FALSE(cache.hasFrame("close.png"));
+}
+
 }  // namespace
 }  // namespace engine
