@@ -10,7 +10,7 @@
 #   soak  - SOAK_GAMES whole games autoplayed in one process through the real screens, built
 #           with the address, leak and undefined-behaviour sanitizers; any report fails the run,
 #           and so do live heap bytes after the last game more than 10 % above those after the
-#           first.
+#           warm-up (the first tenth of the games, in which the caches fill).
 # Usage: scripts/reliability.sh [kill|fuzz|soak|all]...   (default all)
 # Environment: SEEDS (default 1,2,3,4,5), KILLS (per seed, default 45), KILL_MIN_MS (default 150),
 #   KILL_MAX_MS (default 6000, long enough for the tour to reach its screens), FUZZ_SECONDS (default 60),

@@ -2,18 +2,22 @@
 // virtual clock, with the null renderer. Built with the sanitizers it finds what a long run
 // does wrong; it also follows the allocator's live bytes after every game, so memory that grows
 // from game to game shows. They are read once the next game's screen has replaced the finished
-// one (the result and ranking screens have come and gone), so every reading is taken at the
-// same point of the cycle.
+// one (the result and ranking screens have come and gone) and no full-screen advertisement is
+// up, so every reading is taken at the same point of the cycle.
 //
 // Usage: reliability_soak [--games N] [--seed S] [--data-dir DIR] [--max-growth FRACTION]
 //                         [--autoplay play|tour]
 // With tour the bot also visits every screen around the game between its moves; the visits are
 // printed at the end.
 // Exit status 0 when every game ended and (from 20 games on) the live bytes after the last game
-// are within FRACTION (default 0.10) of those after the first; 1 otherwise.
+// are within FRACTION (default 0.10) of those after the warm-up, the first tenth of the games;
+// 1 otherwise. The warm-up is left out: in it the live bytes rise to the level they then keep
+// (with the tour, its screens and what they keep cached are met for the first time); the bytes
+// after the first game are printed as well.
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
@@ -119,28 +123,39 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::filesystem::remove_all(options.dataDirectory);
+    const int warmUpGames = std::max(1, options.games / 10);
     double afterFirst = 0;
+    double afterWarmUp = 0;
     double afterLast = 0;
     bool stalled = false;
     {
         InProcessAutoplay autoplay(options.dataDirectory, options.seed, nullptr, options.tour);
         engine::RefPtr<GamePlayLayer> shown(shownScreen(autoplay));
         int measured = 0;
+        bool reading = false;
         while (measured < options.games && !stalled) {
             autoplay.frame();
             stalled = autoplay.bot().isStalled();
             GamePlayLayer* now = shownScreen(autoplay);
-            if (now == shown.get() || autoplay.bot().gamesPlayed() <= measured) {
+            if (now != shown.get() && autoplay.bot().gamesPlayed() > measured) {
+                // The finished game's screen is held until here, so a new one cannot take its
+                // address unnoticed; let it go before reading.
+                shown = now;
+                reading = true;
+            }
+            // A full-screen advertisement that came up with the new game (the interstitial of
+            // a new game) holds its panel's pictures until it is closed: read after that.
+            if (!reading || autoplay.showsAdvertisement()) {
                 continue;
             }
-            // The finished game's screen is held until here, so a new one cannot take its
-            // address unnoticed; let it go before reading.
-            shown = now;
+            reading = false;
             engine::AutoreleasePool::shared().drain();
             ++measured;
             afterLast = liveBytes();
             afterFirst = measured == 1 ? afterLast : afterFirst;
-            if (measured == 1 || measured % 10 == 0 || measured == options.games) {
+            afterWarmUp = measured == warmUpGames ? afterLast : afterWarmUp;
+            if (measured == 1 || measured == warmUpGames || measured % 10 == 0 ||
+                measured == options.games) {
                 const auto& game = autoplay.bot().games()[static_cast<std::size_t>(measured - 1)];
                 std::printf("game %d: score %d, %d days; live %.2f MB, resident %.1f MB\n",
                             measured, game.score, game.days, afterLast / 1e6,
@@ -151,12 +166,12 @@ int main(int argc, char** argv) {
         shown.reset();
         std::printf("%s", autoplay.bot().summary().c_str());
     }
-    const double growth = afterFirst > 0 ? afterLast / afterFirst - 1.0 : 0.0;
+    const double growth = afterWarmUp > 0 ? afterLast / afterWarmUp - 1.0 : 0.0;
     std::printf(
-        "soak: %d games, live bytes after the first %.2f MB, after the last %.2f MB "
-        "(%+.1f %%)%s\n",
-        options.games, afterFirst / 1e6, afterLast / 1e6, growth * 100.0,
-        stalled ? "; the bot STALLED" : "");
+        "soak: %d games, live bytes after the first %.2f MB, after game %d (the warm-up) %.2f MB, "
+        "after the last %.2f MB (%+.1f %% since the warm-up)%s\n",
+        options.games, afterFirst / 1e6, warmUpGames, afterWarmUp / 1e6, afterLast / 1e6,
+        growth * 100.0, stalled ? "; the bot STALLED" : "");
     const bool grew = options.games >= 20 && growth > options.maxGrowth;
     return stalled || grew ? 1 : 0;
 }
