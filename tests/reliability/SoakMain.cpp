@@ -2,8 +2,8 @@
 // virtual clock, with the null renderer. Built with the sanitizers it finds what a long run
 // does wrong; it also follows the allocator's live bytes after every game, so memory that grows
 // from game to game shows. They are read once the next game's screen has replaced the finished
-// one (the result and ranking screens have come and gone) and no full-screen advertisement is
-// up, so every reading is taken at the same point of the cycle.
+// one (the result and ranking screens have come and gone), so every reading is taken at the
+// same point of the cycle.
 //
 // Usage: reliability_soak [--games N] [--seed S] [--data-dir DIR] [--max-growth FRACTION]
 //                         [--autoplay play|tour]
@@ -132,23 +132,16 @@ int main(int argc, char** argv) {
         InProcessAutoplay autoplay(options.dataDirectory, options.seed, nullptr, options.tour);
         engine::RefPtr<GamePlayLayer> shown(shownScreen(autoplay));
         int measured = 0;
-        bool reading = false;
         while (measured < options.games && !stalled) {
             autoplay.frame();
             stalled = autoplay.bot().isStalled();
             GamePlayLayer* now = shownScreen(autoplay);
-            if (now != shown.get() && autoplay.bot().gamesPlayed() > measured) {
-                // The finished game's screen is held until here, so a new one cannot take its
-                // address unnoticed; let it go before reading.
-                shown = now;
-                reading = true;
-            }
-            // A full-screen advertisement that came up with the new game (the interstitial of
-            // a new game) holds its panel's pictures until it is closed: read after that.
-            if (!reading || autoplay.showsAdvertisement()) {
+            if (now == shown.get() || autoplay.bot().gamesPlayed() <= measured) {
                 continue;
             }
-            reading = false;
+            // The finished game's screen is held until here, so a new one cannot take its
+            // address unnoticed; let it go before reading.
+            shown = now;
             engine::AutoreleasePool::shared().drain();
             ++measured;
             afterLast = liveBytes();

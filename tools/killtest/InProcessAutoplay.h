@@ -38,8 +38,6 @@ class InProcessAutoplay {
     AutoPlayer& bot() { return *bot_; }
     const AutoPlayer& bot() const { return *bot_; }
     engine::Harness& harness() { return *harness_; }
-    // Whether a stand-in full-screen advertisement is up (only with the tour).
-    bool showsAdvertisement() const { return adOverlay_ && adOverlay_->isShowingFullScreen(); }
 
   private:
     void setUpAdvertisements();
