@@ -6,9 +6,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/base/FileReplacement.h"
+#include "engine/render/RowShrinker.h"
+
+#ifndef __EMSCRIPTEN__
+#include <png.h>
+#endif
 
 namespace engine {
 
@@ -48,54 +54,6 @@ std::string refusalOf(const std::optional<PngSize>& size) {
     return "";
 }
 
-// The source pixels one new pixel along an axis covers, with the share of each (summing to 1).
-struct Coverage {
-    int first = 0;
-    std::vector<float> weights;
-};
-
-std::vector<Coverage> coverages(int from, int to) {
-    std::vector<Coverage> all(static_cast<std::size_t>(to));
-    const double step = static_cast<double>(from) / to;
-    for (int i = 0; i < to; ++i) {
-        const double begin = i * step;
-        const double end = std::min<double>(from, (i + 1) * step);
-        Coverage& c = all[static_cast<std::size_t>(i)];
-        c.first = static_cast<int>(begin);
-        for (int s = c.first; s < end; ++s) {
-            const double overlap = std::min<double>(end, s + 1) - std::max<double>(begin, s);
-            c.weights.push_back(static_cast<float>(overlap / (end - begin)));
-        }
-    }
-    return all;
-}
-
-// One source row taken to the new width, alpha-weighted: red, green and blue times alpha, then
-// alpha, all in 0..255.
-void shrinkRow(const std::uint8_t* row, const std::vector<Coverage>& columns, float* out) {
-    for (const Coverage& c : columns) {
-        float r = 0, g = 0, b = 0, a = 0;
-        const std::uint8_t* p = row + static_cast<std::size_t>(c.first) * 4;
-        for (float w : c.weights) {
-            const float wa = w * p[3];
-            r += wa * p[0];
-            g += wa * p[1];
-            b += wa * p[2];
-            a += wa;
-            p += 4;
-        }
-        out[0] = r / 255.0f;
-        out[1] = g / 255.0f;
-        out[2] = b / 255.0f;
-        out[3] = a;
-        out += 4;
-    }
-}
-
-std::uint8_t channel(float value) {
-    return static_cast<std::uint8_t>(std::clamp(value + 0.5f, 0.0f, 255.0f));
-}
-
 // The surface in four bytes a pixel, red first: the one loaded when it is so already (as SDL's
 // PNG reader gives most pictures), otherwise a converted copy, the loaded one freed.
 SDL_Surface* inRgba(SDL_Surface* loaded) {
@@ -107,40 +65,77 @@ SDL_Surface* inRgba(SDL_Surface* loaded) {
     return rgba;
 }
 
-}  // namespace
-
-Image Image::shrink(const std::uint8_t* pixels, int width, int height, std::size_t pitch,
-                    int toWidth, int toHeight) {
-    toWidth = std::clamp(toWidth, 1, std::max(1, width));
-    toHeight = std::clamp(toHeight, 1, std::max(1, height));
-    Image out(toWidth, toHeight);
-    const std::vector<Coverage> columns = coverages(width, toWidth);
-    const std::vector<Coverage> rows = coverages(height, toHeight);
-    const std::size_t rowValues = static_cast<std::size_t>(toWidth) * 4;
-    std::vector<float> shrunk(rowValues);
-    std::vector<float> sum(rowValues);
-    std::uint8_t* target = out.data();
-    for (const Coverage& r : rows) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        int y = r.first;
-        for (float w : r.weights) {
-            shrinkRow(pixels + static_cast<std::size_t>(y++) * pitch, columns, shrunk.data());
-            for (std::size_t i = 0; i < rowValues; ++i) {
-                sum[i] += w * shrunk[i];
-            }
-        }
-        for (std::size_t i = 0; i < rowValues; i += 4) {
-            const float alpha = sum[i + 3];
-            const float toStraight = alpha > 0 ? 255.0f / alpha : 0.0f;
-            target[0] = channel(sum[i] * toStraight);
-            target[1] = channel(sum[i + 1] * toStraight);
-            target[2] = channel(sum[i + 2] * toStraight);
-            target[3] = channel(alpha);
-            target += 4;
-        }
+// The surface's rows, shrunk.
+Image shrunkRows(const std::uint8_t* pixels, int width, int height, std::size_t pitch, int toWidth,
+                 int toHeight) {
+    RowShrinker shrinker(width, height, toWidth, toHeight);
+    for (int y = 0; y < height; ++y) {
+        shrinker.addRow(pixels + static_cast<std::size_t>(y) * pitch);
     }
-    return out;
+    return shrinker.finish();
 }
+
+#ifndef __EMSCRIPTEN__
+// A damaged file is said so by the caller (TextureCache), once per name.
+void quietWarning(png_structp, png_const_charp) {}
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
+// Reads the rows of a PNG file that is not interlaced, as four bytes a pixel, into a shrinker
+// made for its size; false on a damaged file (libpng jumps back here) or an interlaced one.
+bool readRows(png_structp png, png_infop info, std::FILE* file, int toWidth, int toHeight,
+              std::vector<std::uint8_t>& row, std::optional<RowShrinker>& shrinker) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
+        return false;
+    }
+    png_set_expand(png);
+    png_set_strip_16(png);
+    png_set_gray_to_rgb(png);
+    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(png, info);
+    const auto width = static_cast<int>(png_get_image_width(png, info));
+    const auto height = static_cast<int>(png_get_image_height(png, info));
+    if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
+        return false;
+    }
+    row.resize(static_cast<std::size_t>(width) * 4);
+    shrinker.emplace(width, height, toWidth, toHeight);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, row.data(), nullptr);
+        shrinker->addRow(row.data());
+    }
+    return true;
+}
+
+// The PNG file shrunk as its rows are inflated, so that the picture is never held at its full
+// size; nothing when libpng cannot read it row by row (SDL_image then reads it whole).
+std::optional<Image> shrunkWhileRead(const std::string& path, int toWidth, int toHeight) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) {
+        return std::nullopt;
+    }
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    std::vector<std::uint8_t> row;
+    std::optional<RowShrinker> shrinker;
+    std::optional<Image> shrunk;
+    if (info && readRows(png, info, file, toWidth, toHeight, row, shrinker)) {
+        shrunk = shrinker->finish();
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    std::fclose(file);
+    return shrunk;
+}
+#endif
+
+}  // namespace
 
 Image::Image(int width, int height, Color fill)
     : width_(std::max(0, width)), height_(std::max(0, height)) {
@@ -165,10 +160,25 @@ std::optional<Image> Image::load(const std::string& path, const std::function<fl
         return std::nullopt;
     }
     // The size is read from the same open file that is then decoded.
-    if (!refusalOf(pngSize(file)).empty() || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+    const std::optional<PngSize> size = pngSize(file);
+    if (!refusalOf(size).empty() || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
         SDL_RWclose(file);
         return std::nullopt;
     }
+    const float shown = scale();
+    const int toWidth = static_cast<int>(std::ceil(static_cast<double>(size->width) * shown));
+    const int toHeight = static_cast<int>(std::ceil(static_cast<double>(size->height) * shown));
+#ifndef __EMSCRIPTEN__
+    if (shown < 1.0f) {
+        if (std::optional<Image> shrunk = shrunkWhileRead(path, toWidth, toHeight)) {
+            SDL_RWclose(file);
+            if (fullSize) {
+                *fullSize = Size(static_cast<float>(size->width), static_cast<float>(size->height));
+            }
+            return shrunk;
+        }
+    }
+#endif
     SDL_Surface* rgba = inRgba(IMG_LoadPNG_RW(file));
     SDL_RWclose(file);
     if (!rgba) {
@@ -181,10 +191,8 @@ std::optional<Image> Image::load(const std::string& path, const std::function<fl
     const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
     const auto pitch = static_cast<std::size_t>(rgba->pitch);
     Image image;
-    if (const float shown = scale(); shown < 1.0f) {
-        image =
-            shrink(source, rgba->w, rgba->h, pitch, static_cast<int>(std::ceil(rgba->w * shown)),
-                   static_cast<int>(std::ceil(rgba->h * shown)));
+    if (shown < 1.0f) {
+        image = shrunkRows(source, rgba->w, rgba->h, pitch, toWidth, toHeight);
     } else {
         image = Image(rgba->w, rgba->h);
         const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
@@ -227,8 +235,8 @@ Image Image::shrunkTo(int width, int height) const {
     if (empty()) {
         return *this;
     }
-    return shrink(pixels_.data(), width_, height_, static_cast<std::size_t>(width_) * 4, width,
-                  height);
+    return shrunkRows(pixels_.data(), width_, height_, static_cast<std::size_t>(width_) * 4, width,
+                      height);
 }
 
 Color Image::pixel(int x, int y) const {

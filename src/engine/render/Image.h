@@ -26,8 +26,9 @@ class Image {
     // not a PNG, larger than kMostPixels or unreadable.
     static std::optional<Image> load(const std::string& path);
     // The same, shrunk (as shrunkTo) to `scale()` of its size, rounded up, when that is below 1,
-    // without a second copy of the whole picture; `scale` is asked once the file is inflated.
-    // `fullSize`, when given, gets the file's size.
+    // as its rows are inflated, so that the whole picture is not held (an interlaced file is
+    // read whole first); `scale` is asked once the file's header is read. `fullSize`, when
+    // given, gets the file's size.
     static std::optional<Image> load(const std::string& path, const std::function<float()>& scale,
                                      Size* fullSize);
     // Why `load` refuses `path` without decoding it, in words; empty when it would try.
@@ -53,10 +54,6 @@ class Image {
     void setPixel(int x, int y, Color color);
 
   private:
-    // `pixels` holds `height` rows of `width` pixels, `pitch` bytes apart.
-    static Image shrink(const std::uint8_t* pixels, int width, int height, std::size_t pitch,
-                        int toWidth, int toHeight);
-
     int width_ = 0;
     int height_ = 0;
     std::vector<std::uint8_t> pixels_;

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "engine/render/Image.h"
 
@@ -64,6 +67,41 @@ TEST(ImageShrinkCoverage, AThinLineKeepsItsInkAtANonWholeScale) {
         EXPECT_LE(shrunk.pixel(x, 14).r, 1) << "a black line stays black where it shows, x " << x;
     }
     EXPECT_NEAR(ink, 29.0 / 40, 0.02) << "the line covers as much of the row as it did";
+}
+
+// A file read at a scale below 1 is shrunk as libpng inflates its rows: the picture must be the
+// one the whole file, read and then shrunk, gives.
+TEST(ImageShrinkWhileRead, AFileReadShrunkIsTheWholeFileShrunk) {
+    Image picture(203, 117);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto a = static_cast<std::uint8_t>((x * 7 + y * 3) % 256);
+            picture.setPixel(x, y,
+                             Color(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 2),
+                                   static_cast<std::uint8_t>((x ^ y) & 0xff), a));
+        }
+    }
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("shrink-while-read-" + std::to_string(::getpid()) + ".png"))
+                                 .string();
+    ASSERT_TRUE(picture.savePng(path));
+    Size fullSize;
+    std::optional<Image> read = Image::load(
+        path, [] { return 0.625f; }, &fullSize);
+    std::optional<Image> whole = Image::load(path);
+    std::filesystem::remove(path);
+    ASSERT_TRUE(read && whole);
+    EXPECT_EQ(fullSize, Size(203, 117));
+    ASSERT_EQ(read->width(), 127);
+    ASSERT_EQ(read->height(), 74);
+    const Image expected = whole->shrunkTo(127, 74);
+    int differing = 0;
+    for (int y = 0; y < read->height(); ++y) {
+        for (int x = 0; x < read->width(); ++x) {
+            differing += !(read->pixel(x, y) == expected.pixel(x, y));
+        }
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
