@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
@@ -228,13 +227,12 @@ bool TextureCache::uploadRows(Upload& upload, int rows) {
     if (rows <= 0) {
         return true;
     }
-    const std::size_t rowBytes = static_cast<std::size_t>(upload.picture.image.width()) * 4;
-    Image band(upload.picture.image.width(), rows);
-    std::memcpy(band.data(),
-                upload.picture.image.data() + rowBytes * static_cast<std::size_t>(upload.nextRow),
-                rowBytes * static_cast<std::size_t>(rows));
+    const Image& image = upload.picture.image;
+    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * 4;
+    const std::uint8_t* band = image.data() + rowBytes * static_cast<std::size_t>(upload.nextRow);
     Renderer* renderer = Renderer::current();
-    if (!renderer || !renderer->updateTexture(*upload.texture, 0, upload.nextRow, band)) {
+    if (!renderer || !renderer->updateTextureRows(*upload.texture, 0, upload.nextRow, image.width(),
+                                                  rows, band)) {
         upload.texture = nullptr;
         return false;
     }

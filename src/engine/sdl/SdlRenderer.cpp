@@ -76,15 +76,17 @@ SdlTexture* ownTexture(const Texture* texture, const std::shared_ptr<bool>& aliv
     return own && own->handle() && own->madeWith(alive) ? own : nullptr;
 }
 
-bool isOpaque(const Image& image) {
-    const std::uint8_t* p = image.data();
-    std::size_t bytes = static_cast<std::size_t>(image.width()) * image.height() * 4;
-    for (std::size_t i = 3; i < bytes; i += 4) {
+bool isOpaque(const std::uint8_t* p, std::size_t pixels) {
+    for (std::size_t i = 3; i < pixels * 4; i += 4) {
         if (p[i] != 255) {
             return false;
         }
     }
     return true;
+}
+
+bool isOpaque(const Image& image) {
+    return isOpaque(image.data(), static_cast<std::size_t>(image.width()) * image.height());
 }
 
 SDL_Renderer* sdl(void* renderer) {
@@ -179,17 +181,22 @@ bool SdlRenderer::replaceTexture(Texture& texture, const Image& image) {
 }
 
 bool SdlRenderer::updateTexture(Texture& texture, int x, int y, const Image& image) {
+    return updateTextureRows(texture, x, y, image.width(), image.height(), image.data());
+}
+
+bool SdlRenderer::updateTextureRows(Texture& texture, int x, int y, int width, int rows,
+                                    const std::uint8_t* pixels) {
     SdlTexture* own = ownTexture(&texture, alive_);
-    if (!own || image.empty() || x < 0 || y < 0 || x + image.width() > texture.width() ||
-        y + image.height() > texture.height()) {
+    if (!own || width <= 0 || rows <= 0 || x < 0 || y < 0 || x + width > texture.width() ||
+        y + rows > texture.height()) {
         return false;
     }
-    if (!isOpaque(image)) {
+    if (!isOpaque(pixels, static_cast<std::size_t>(width) * rows)) {
         own->markTranslucent();
     }
-    SDL_Rect area{x, y, image.width(), image.height()};
-    if (SDL_UpdateTexture(static_cast<SDL_Texture*>(own->handle()), &area, image.data(),
-                          image.width() * 4) != 0) {
+    SDL_Rect area{x, y, width, rows};
+    if (SDL_UpdateTexture(static_cast<SDL_Texture*>(own->handle()), &area, pixels, width * 4) !=
+        0) {
         return false;
     }
     own->pixelsChanged();
