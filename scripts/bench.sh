@@ -9,8 +9,8 @@
 # build's parallel jobs (default 6).
 # WINDOW_ONLY=1 runs only the figures of the window against the floor (the window benchmark, and
 # the frames of a whole game on the two cores), keeping the other results there; the window
-# benchmark on all cores then runs beside the pinned runs, which have their two cores to
-# themselves. The baseline's build is kept and used again for the same commit.
+# benchmark on all cores (start, idle, memory) then runs beside the pinned runs, which have their
+# two cores to themselves. The baseline's build is kept and used again for the same commit.
 # FIGURES_ONLY=1 writes the table again from the results already there, without running.
 # Run it on an otherwise idle machine: the process figures (first frame, idle CPU) are wall-clock.
 set -euo pipefail
@@ -68,12 +68,14 @@ if [ -z "${WINDOW_ONLY:-}" ]; then
 fi
 # Each program of the window benchmark uses the pictures of its own build.
 window=$(find_binary "$build/bench" window_bench)
-window_all_cores() {
+window_all_cores() {  # window_all_cores [BENCHMARK OPTIONS...]
   (unset QUORVEL_ASSETS SDL_VIDEODRIVER
-    QUORVEL_TRACE_OUT="$PWD/$results/start-trace.md" run window_bench "$window")
+    QUORVEL_TRACE_OUT="$PWD/$results/start-trace.md" run window_bench "$window" "$@")
 }
 if [ -n "${WINDOW_ONLY:-}" ]; then
-  window_all_cores >"$results/window_bench.log" 2>&1 &
+  # The frames of whole games in the window are a figure of the two cores only.
+  window_all_cores --benchmark_filter='BM_(StartToFirstPresent|IdleBoardInWindow|PeakMemory)' \
+    >"$results/window_bench.log" 2>&1 &
   beside=$!
 fi
 # Frames of a whole game on two cores, Mesa's rasteriser on two threads.
