@@ -7,10 +7,10 @@
 # the same run, for before-and-after ratios.
 # PINNED_CORES=<list> names the two cores of the pinned figures (default 0,1); JOBS=<n> bounds the
 # build's parallel jobs (default 6).
-# WINDOW_ONLY=1 runs only the figures of the window against the floor (the window benchmark, and
-# the frames of a whole game on the two cores), keeping the other results there; the window
-# benchmark on all cores (start, idle, memory) then runs beside the pinned runs, which have their
-# two cores to themselves. The baseline's build is kept and used again for the same commit.
+# WINDOW_ONLY=1 runs only the figures of the window against the floor (start, idle and memory of
+# the window benchmark, and the offscreen frames of a whole game on the two cores), keeping the
+# other results there; the window benchmark on all cores then runs beside the pinned runs, which
+# have their two cores to themselves. The baseline's build is kept and used again for the same commit.
 # FIGURES_ONLY=1 writes the table again from the results already there, without running.
 # Run it on an otherwise idle machine: the process figures (first frame, idle CPU) are wall-clock.
 set -euo pipefail
@@ -72,10 +72,11 @@ window_all_cores() {  # window_all_cores [BENCHMARK OPTIONS...]
   (unset QUORVEL_ASSETS SDL_VIDEODRIVER
     QUORVEL_TRACE_OUT="$PWD/$results/start-trace.md" run window_bench "$window" "$@")
 }
+# WINDOW_ONLY leaves out the frames of whole games played in the window (ten minutes of real time).
+window_filter=()
 if [ -n "${WINDOW_ONLY:-}" ]; then
-  # The frames of whole games in the window are a figure of the two cores only.
-  window_all_cores --benchmark_filter='BM_(StartToFirstPresent|IdleBoardInWindow|PeakMemory)' \
-    >"$results/window_bench.log" 2>&1 &
+  window_filter=(--benchmark_filter='BM_(StartToFirstPresent|IdleBoardInWindow|PeakMemory)')
+  window_all_cores "${window_filter[@]}" >"$results/window_bench.log" 2>&1 &
   beside=$!
 fi
 # Frames of a whole game on two cores, Mesa's rasteriser on two threads.
@@ -87,7 +88,7 @@ if [ -n "$before_autoplay" ]; then
 fi
 (unset QUORVEL_ASSETS SDL_VIDEODRIVER
   QUORVEL_PINNED=1 QUORVEL_PINNED_CORES="$cores" QUORVEL_TRACE_OUT="$PWD/$results/start-trace-pinned.md" \
-    run window_bench_pinned "$window")
+    run window_bench_pinned "$window" "${window_filter[@]}")
 if [ -n "${WINDOW_ONLY:-}" ]; then
   wait "$beside"
   cat "$results/window_bench.log"
