@@ -15,6 +15,11 @@ namespace engine {
 
 namespace {
 
+// Picks the upload of one file out of the queue.
+auto uploadOf(const std::string& file) {
+    return [&file](const auto& upload) { return upload.file == file; };
+}
+
 // Scales a little apart differ by less than a pixel in most pictures: they are rounded up to
 // eighths, so that a window resized by dragging makes its pictures again a few times at most.
 constexpr float kScaleSteps = 8.0f;
@@ -43,8 +48,7 @@ Texture* TextureCache::texture(const std::string& file) {
     if (found != textures_.end()) {
         return found->second.get();
     }
-    auto uploading = std::find_if(uploads_.begin(), uploads_.end(),
-                                  [&file](const Upload& upload) { return upload.file == file; });
+    auto uploading = std::find_if(uploads_.begin(), uploads_.end(), uploadOf(file));
     if (uploading != uploads_.end()) {
         uploadRows(*uploading, uploading->picture.image.height());
         return finish(uploading);
@@ -135,8 +139,7 @@ Texture* TextureCache::addImage(const std::string& key, const Image& image) {
 
 void TextureCache::remove(const std::string& file) {
     textures_.erase(file);
-    uploads_.erase(std::remove_if(uploads_.begin(), uploads_.end(),
-                                  [&file](const Upload& upload) { return upload.file == file; }),
+    uploads_.erase(std::remove_if(uploads_.begin(), uploads_.end(), uploadOf(file)),
                    uploads_.end());
 }
 
@@ -161,8 +164,7 @@ bool TextureCache::isLoading(const std::string& file) const {
     if (textures_.count(file)) {
         return false;
     }
-    if (std::any_of(uploads_.begin(), uploads_.end(),
-                    [&file](const Upload& upload) { return upload.file == file; })) {
+    if (std::any_of(uploads_.begin(), uploads_.end(), uploadOf(file))) {
         return true;
     }
     const std::string path = Files::shared().fullPath(file);
@@ -171,9 +173,7 @@ bool TextureCache::isLoading(const std::string& file) const {
 
 // A picture that could not be decoded is left to `texture(file)`, which says so.
 void TextureCache::beginUpload(const std::string& file) {
-    if (textures_.count(file) ||
-        std::any_of(uploads_.begin(), uploads_.end(),
-                    [&file](const Upload& upload) { return upload.file == file; })) {
+    if (textures_.count(file) || std::any_of(uploads_.begin(), uploads_.end(), uploadOf(file))) {
         return;
     }
     const std::string path = Files::shared().fullPath(file);
