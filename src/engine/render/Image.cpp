@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "engine/base/FileReplacement.h"
@@ -82,14 +81,22 @@ void quietWarning(png_structp, png_const_charp) {}
     png_longjmp(png, 1);
 }
 
+// libpng reads from the file the picture was opened as; a short read is a damaged file.
+void readFromFile(png_structp png, png_bytep into, png_size_t length) {
+    auto* file = static_cast<SDL_RWops*>(png_get_io_ptr(png));
+    if (SDL_RWread(file, into, 1, length) != length) {
+        png_error(png, "file ends early");
+    }
+}
+
 // Reads the rows of a PNG file that is not interlaced, as four bytes a pixel, into a shrinker
 // made for its size; false on a damaged file (libpng jumps back here) or an interlaced one.
-bool readRows(png_structp png, png_infop info, std::FILE* file, int toWidth, int toHeight,
+bool readRows(png_structp png, png_infop info, SDL_RWops* file, int toWidth, int toHeight,
               std::vector<std::uint8_t>& row, std::optional<RowShrinker>& shrinker) {
     if (setjmp(png_jmpbuf(png)) != 0) {
         return false;
     }
-    png_init_io(png, file);
+    png_set_read_fn(png, file, readFromFile);
     png_read_info(png, info);
     if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
         return false;
@@ -113,13 +120,10 @@ bool readRows(png_structp png, png_infop info, std::FILE* file, int toWidth, int
     return true;
 }
 
-// The PNG file shrunk as its rows are inflated, so that the picture is never held at its full
-// size; nothing when libpng cannot read it row by row (SDL_image then reads it whole).
-std::optional<Image> shrunkWhileRead(const std::string& path, int toWidth, int toHeight) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        return std::nullopt;
-    }
+// The PNG file, read from its start, shrunk as its rows are inflated, so that the picture is
+// never held at its full size; nothing when libpng cannot read it row by row (SDL_image then
+// reads it whole).
+std::optional<Image> shrunkWhileRead(SDL_RWops* file, int toWidth, int toHeight) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -130,7 +134,6 @@ std::optional<Image> shrunkWhileRead(const std::string& path, int toWidth, int t
         shrunk = shrinker->finish();
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    std::fclose(file);
     return shrunk;
 }
 #endif
@@ -170,12 +173,16 @@ std::optional<Image> Image::load(const std::string& path, const std::function<fl
     const int toHeight = static_cast<int>(std::ceil(static_cast<double>(size->height) * shown));
 #ifndef __EMSCRIPTEN__
     if (shown < 1.0f) {
-        if (std::optional<Image> shrunk = shrunkWhileRead(path, toWidth, toHeight)) {
+        if (std::optional<Image> shrunk = shrunkWhileRead(file, toWidth, toHeight)) {
             SDL_RWclose(file);
             if (fullSize) {
                 *fullSize = Size(static_cast<float>(size->width), static_cast<float>(size->height));
             }
             return shrunk;
+        }
+        if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
+            SDL_RWclose(file);
+            return std::nullopt;
         }
     }
 #endif

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
+#include <png.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "engine/render/Image.h"
 
@@ -69,39 +72,81 @@ TEST(ImageShrinkCoverage, AThinLineKeepsItsInkAtANonWholeScale) {
     EXPECT_NEAR(ink, 29.0 / 40, 0.02) << "the line covers as much of the row as it did";
 }
 
-// A file read at a scale below 1 is shrunk as libpng inflates its rows: the picture must be the
-// one the whole file, read and then shrunk, gives.
-TEST(ImageShrinkWhileRead, AFileReadShrunkIsTheWholeFileShrunk) {
-    Image picture(203, 117);
-    for (int y = 0; y < picture.height(); ++y) {
-        for (int x = 0; x < picture.width(); ++x) {
+// A picture whose pixels tell apart every place and both directions.
+Image patterned(int width, int height) {
+    Image picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const auto a = static_cast<std::uint8_t>((x * 7 + y * 3) % 256);
             picture.setPixel(x, y,
                              Color(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y * 2),
                                    static_cast<std::uint8_t>((x ^ y) & 0xff), a));
         }
     }
-    const std::string path = (std::filesystem::temp_directory_path() /
-                              ("shrink-while-read-" + std::to_string(::getpid()) + ".png"))
-                                 .string();
-    ASSERT_TRUE(picture.savePng(path));
-    Size fullSize;
-    std::optional<Image> read = Image::load(
-        path, [] { return 0.625f; }, &fullSize);
-    std::optional<Image> whole = Image::load(path);
-    std::filesystem::remove(path);
-    ASSERT_TRUE(read && whole);
-    EXPECT_EQ(fullSize, Size(203, 117));
-    ASSERT_EQ(read->width(), 127);
-    ASSERT_EQ(read->height(), 74);
-    const Image expected = whole->shrunkTo(127, 74);
+    return picture;
+}
+
+// Writes `picture` as an interlaced PNG, which the row-by-row reader leaves to SDL_image.
+bool saveInterlaced(const Image& picture, const std::string& path) {
+    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
+            picture.data() + static_cast<std::size_t>(y) * picture.width() * 4);
+    }
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
+                 static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_rows(png, info, rows.data());
+    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    return true;
+}
+
+int differingPixels(const Image& a, const Image& b) {
     int differing = 0;
-    for (int y = 0; y < read->height(); ++y) {
-        for (int x = 0; x < read->width(); ++x) {
-            differing += !(read->pixel(x, y) == expected.pixel(x, y));
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += !(a.pixel(x, y) == b.pixel(x, y));
         }
     }
-    EXPECT_EQ(differing, 0);
+    return differing;
+}
+
+// A file read at a scale below 1 is shrunk as libpng inflates its rows, or, interlaced, read
+// whole by SDL_image and then shrunk: either way the picture must be the one the whole file,
+// read and then shrunk, gives.
+TEST(ImageShrinkWhileRead, AFileReadShrunkIsTheWholeFileShrunk) {
+    const Image picture = patterned(203, 117);
+    for (const bool interlaced : {false, true}) {
+        SCOPED_TRACE(interlaced ? "interlaced" : "row by row");
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  ("shrink-while-read-" + std::to_string(::getpid()) + ".png"))
+                                     .string();
+        ASSERT_TRUE(interlaced ? saveInterlaced(picture, path) : picture.savePng(path));
+        Size fullSize;
+        std::optional<Image> read = Image::load(
+            path, [] { return 0.625f; }, &fullSize);
+        std::optional<Image> whole = Image::load(path);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(read && whole);
+        EXPECT_EQ(fullSize, Size(203, 117));
+        ASSERT_EQ(read->width(), 127);
+        ASSERT_EQ(read->height(), 74);
+        EXPECT_EQ(differingPixels(*read, whole->shrunkTo(127, 74)), 0);
+    }
 }
 
 }  // namespace
