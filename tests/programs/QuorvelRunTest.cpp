@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -166,6 +167,33 @@ TEST_F(QuorvelRunTest, SplashIsDrawnThenHandsOverToTheGame) {
     ASSERT_TRUE(game);
     EXPECT_LT(shareShown(*game, *second), 0.5);
     EXPECT_LT(shareShown(*game, *first), 0.5);
+}
+
+// SDL_ttf and fontconfig are opened when the first text is drawn; where they cannot be (here
+// files of their names that are no libraries, found first), the game says so once each and goes
+// on past the splash with its texts empty, as when no face can be opened.
+TEST_F(QuorvelRunTest, WithoutTheTextLibrariesTheGameGoesOnWithoutText) {
+    const auto second = splashPicture("splash_2.png");
+    ASSERT_TRUE(second) << "the splash sheet is missing from the asset root";
+    const fs::path broken = directory_ / "libraries";
+    fs::create_directories(broken);
+    for (const char* name : {"libSDL2_ttf-2.0.so.0", "libfontconfig.so.1"}) {
+        std::ofstream(broken / name) << "not a library\n";
+    }
+    const std::string shot = (directory_ / "shot.png").string();
+    const ProgramRun run = runProgram("--headless --seconds 3 --screenshot " + shot +
+                                          " --data-dir " + (directory_ / "data").string(),
+                                      "LD_LIBRARY_PATH=" + broken.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* says : {"warning: no text: SDL_ttf cannot be started",
+                             "warning: no fallback face: fontconfig cannot be opened"}) {
+        const std::size_t first = run.output.find(says);
+        EXPECT_NE(first, std::string::npos) << says << "\n" << run.output;
+        EXPECT_EQ(run.output.find(says, first + 1), std::string::npos) << says;
+    }
+    const auto game = engine::Image::load(shot);
+    ASSERT_TRUE(game);
+    EXPECT_LT(shareShown(*game, *second), 0.5);
 }
 
 TEST_F(QuorvelRunTest, FrameSizeSetsTheScreenshot) {

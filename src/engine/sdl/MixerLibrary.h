@@ -2,42 +2,42 @@
 
 #include <SDL_mixer.h>
 
+#include "engine/sdl/LibraryFile.h"
+
 namespace engine {
 
 // The SDL_mixer functions the audio backend calls, one pointer each.
 #define QUORVEL_MIXER_CALLS(CALL) \
-    CALL(Init)                    \
-    CALL(Quit)                    \
-    CALL(OpenAudio)               \
-    CALL(CloseAudio)              \
-    CALL(QuerySpec)               \
-    CALL(AllocateChannels)        \
-    CALL(LoadWAV)                 \
-    CALL(QuickLoad_RAW)           \
-    CALL(FreeChunk)               \
-    CALL(PlayChannel)             \
-    CALL(HaltChannel)             \
-    CALL(Pause)                   \
-    CALL(Resume)                  \
-    CALL(Volume)                  \
-    CALL(SetPanning)              \
-    CALL(LoadMUS)                 \
-    CALL(FreeMusic)               \
-    CALL(PlayMusic)               \
-    CALL(HaltMusic)               \
-    CALL(PauseMusic)              \
-    CALL(ResumeMusic)             \
-    CALL(PausedMusic)             \
-    CALL(PlayingMusic)
+    CALL(Mix_, Init)              \
+    CALL(Mix_, Quit)              \
+    CALL(Mix_, OpenAudio)         \
+    CALL(Mix_, CloseAudio)        \
+    CALL(Mix_, QuerySpec)         \
+    CALL(Mix_, AllocateChannels)  \
+    CALL(Mix_, LoadWAV)           \
+    CALL(Mix_, QuickLoad_RAW)     \
+    CALL(Mix_, FreeChunk)         \
+    CALL(Mix_, PlayChannel)       \
+    CALL(Mix_, HaltChannel)       \
+    CALL(Mix_, Pause)             \
+    CALL(Mix_, Resume)            \
+    CALL(Mix_, Volume)            \
+    CALL(Mix_, SetPanning)        \
+    CALL(Mix_, LoadMUS)           \
+    CALL(Mix_, FreeMusic)         \
+    CALL(Mix_, PlayMusic)         \
+    CALL(Mix_, HaltMusic)         \
+    CALL(Mix_, PauseMusic)        \
+    CALL(Mix_, ResumeMusic)       \
+    CALL(Mix_, PausedMusic)       \
+    CALL(Mix_, PlayingMusic)
 
 // SDL_mixer, reached through a table of its functions. Where the program may open libraries
 // itself (QUORVEL_MIXER_LIBRARY names the file), SDL_mixer and the codec libraries it brings are
 // opened on first use rather than with the program, whose start then waits for fewer libraries;
 // elsewhere (the browser) the functions are linked in.
 struct MixerLibrary {
-#define QUORVEL_MIXER_MEMBER(name) decltype(&Mix_##name) name = nullptr;
-    QUORVEL_MIXER_CALLS(QUORVEL_MIXER_MEMBER)
-#undef QUORVEL_MIXER_MEMBER
+    QUORVEL_MIXER_CALLS(QUORVEL_LIBRARY_MEMBER)
 
     // The library, opened on the first call and kept for the process; nullptr (and SDL's error
     // set) when it cannot be opened or lacks one of the functions.

@@ -1,15 +1,12 @@
 #include "engine/text/TextRenderer.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
-#ifndef __EMSCRIPTEN__
-#include <fontconfig/fontconfig.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -19,8 +16,12 @@
 #include "engine/render/Image.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/sdl/TtfLibrary.h"
 #include "engine/text/LineBreaker.h"
 #include "engine/text/TextAtlas.h"
+#ifndef __EMSCRIPTEN__
+#include "engine/sdl/FontconfigLibrary.h"
+#endif
 
 namespace engine {
 
@@ -34,26 +35,46 @@ std::string findFallbackFace() {
 #ifdef __EMSCRIPTEN__
     return file;
 #else
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    const FontconfigLibrary* fc = FontconfigLibrary::shared();
+    if (!fc) {
+        std::fprintf(stderr, "warning: no fallback face: fontconfig cannot be opened: %s\n",
+                     SDL_GetError());
+        return file;
+    }
+    FcConfig* config = fc->InitLoadConfigAndFonts();
     if (!config) {
         return file;
     }
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc->NameParse(reinterpret_cast<const FcChar8*>(":lang=ja"));
+    fc->ConfigSubstitute(config, pattern, FcMatchPattern);
+    fc->DefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
+    FcPattern* match = fc->FontMatch(config, pattern, &result);
     FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
+    if (match && fc->PatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path) {
         file = reinterpret_cast<const char*>(path);
     }
     if (match) {
-        FcPatternDestroy(match);
+        fc->PatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
+    fc->PatternDestroy(pattern);
+    fc->ConfigDestroy(config);
     return file;
 #endif
+}
+
+// SDL_ttf, opened and started when the first face is asked for; nullptr, with one warning, when
+// it cannot be: then every text measures empty and draws nothing, and the game goes on.
+const TtfLibrary* startedTtf() {
+    const TtfLibrary* ttf = TtfLibrary::shared();
+    if (ttf && ttf->WasInit() <= 0 && ttf->Init() != 0) {
+        ttf = nullptr;
+    }
+    if (!ttf) {
+        std::fprintf(stderr, "warning: no text: SDL_ttf cannot be started: %s\n", SDL_GetError());
+    }
+    StartTrace::mark("text library opened");
+    return ttf;
 }
 
 char32_t nextCodePoint(const std::string& text, std::size_t& i) {
@@ -121,27 +142,32 @@ struct TextRenderer::Impl {
     float scale = 1.0f;
     bool packing = false;
     TextAtlas atlas;
-    bool ttfReady = false;
+    std::optional<const TtfLibrary*> ttf;  // asked for with the first face
     std::optional<std::string> fallbackFile;
     std::map<std::tuple<std::string, int, int>, TTF_Font*> fonts;  // (file, pixels, outline)
     std::set<std::string> reportedFonts;
 
-    Impl() { ttfReady = TTF_WasInit() > 0 || TTF_Init() == 0; }
-
     ~Impl() {
         close();
-        if (ttfReady) {
-            TTF_Quit();
+        if (ttf && *ttf) {
+            (*ttf)->Quit();
         }
     }
 
     void close() {
         for (auto& [key, font] : fonts) {
             if (font) {
-                TTF_CloseFont(font);
+                (*ttf)->CloseFont(font);
             }
         }
         fonts.clear();
+    }
+
+    const TtfLibrary* library() {
+        if (!ttf) {
+            ttf = startedTtf();
+        }
+        return *ttf;
     }
 
     const std::string& fallback() {
@@ -158,10 +184,11 @@ struct TextRenderer::Impl {
         if (found != fonts.end()) {
             return found->second;
         }
-        TTF_Font* font = path.empty() || !ttfReady ? nullptr : TTF_OpenFont(path.c_str(), pixels);
+        const TtfLibrary* lib = library();
+        TTF_Font* font = path.empty() || !lib ? nullptr : lib->OpenFont(path.c_str(), pixels);
         if (font) {
-            TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-            TTF_SetFontOutline(font, outline);
+            lib->SetFontHinting(font, TTF_HINTING_LIGHT);
+            lib->SetFontOutline(font, outline);
         }
         fonts[key] = font;
         StartTrace::mark("font " + path.substr(path.rfind('/') + 1) + " " + std::to_string(pixels));
@@ -181,7 +208,9 @@ struct TextRenderer::Impl {
         return fallback();
     }
 
+    // The faces of one style and the library that draws them (null only when every face is).
     struct Faces {
+        const TtfLibrary* ttf = nullptr;
         TTF_Font* main = nullptr;
         TTF_Font* fallback = nullptr;
         TTF_Font* mainOutline = nullptr;
@@ -191,6 +220,7 @@ struct TextRenderer::Impl {
 
     Faces faces(const TextStyle& style) {
         Faces f;
+        f.ttf = library();
         int pixels = std::max(1, static_cast<int>(std::lround(style.fontSize * scale)));
         f.outline = style.outlineWidth > 0
                         ? std::max(1, static_cast<int>(std::lround(style.outlineWidth * scale)))
@@ -219,8 +249,8 @@ struct TextRenderer::Impl {
             std::size_t start = i;
             char32_t code = nextCodePoint(line, i);
             bool useFallback = f.fallback && f.main != f.fallback &&
-                               !TTF_GlyphIsProvided32(f.main, static_cast<Uint32>(code)) &&
-                               TTF_GlyphIsProvided32(f.fallback, static_cast<Uint32>(code));
+                               !f.ttf->GlyphIsProvided32(f.main, static_cast<Uint32>(code)) &&
+                               f.ttf->GlyphIsProvided32(f.fallback, static_cast<Uint32>(code));
             if (out.empty() || out.back().fallback != useFallback) {
                 out.push_back({"", useFallback});
             }
@@ -234,7 +264,7 @@ struct TextRenderer::Impl {
         int width = 0;
         int height = 0;
         if (font && !run.text.empty()) {
-            TTF_SizeUTF8(font, run.text.c_str(), &width, &height);
+            f.ttf->SizeUTF8(font, run.text.c_str(), &width, &height);
         }
         return width;
     }
@@ -248,7 +278,7 @@ struct TextRenderer::Impl {
     }
 
     static int lineHeight(const Faces& f) {
-        return (f.main ? TTF_FontLineSkip(f.main) : 0) + 2 * f.outline;
+        return (f.main ? f.ttf->FontLineSkip(f.main) : 0) + 2 * f.outline;
     }
 
     struct Layout {
@@ -290,11 +320,13 @@ struct TextRenderer::Impl {
             if (f.outline > 0 && outlineFace) {
                 SDL_Color c{style.outlineColor.r, style.outlineColor.g, style.outlineColor.b,
                             style.outlineColor.a};
-                blit(canvas, TTF_RenderUTF8_Blended(outlineFace, run.text.c_str(), c), penX, y);
+                blit(canvas, f.ttf->RenderUTF8_Blended(outlineFace, run.text.c_str(), c), penX, y);
             }
             SDL_Color c{style.color.r, style.color.g, style.color.b, style.color.a};
-            blit(canvas, TTF_RenderUTF8_Blended(face, run.text.c_str(), c), penX + f.outline,
-                 y + f.outline);
+            if (face) {
+                blit(canvas, f.ttf->RenderUTF8_Blended(face, run.text.c_str(), c), penX + f.outline,
+                     y + f.outline);
+            }
             penX += runWidth(run, f);
         }
     }

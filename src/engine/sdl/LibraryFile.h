@@ -1,0 +1,42 @@
+#pragma once
+
+namespace engine {
+
+// A shared library the program opens itself (SDL_LoadObject) instead of linking it, so that its
+// start does not wait for the library and everything it brings. The file stays open for the
+// process: a library's threads and allocations may outlive any one user, and a table of its
+// functions is kept for as long as the program runs.
+//
+// A table of a library's functions lists them once, as CALLS(CALL) with CALL(prefix, name) per
+// function, and uses the macros below for its members, its lookups and, where the library is
+// linked in (the browser), its links.
+class LibraryFile {
+  public:
+    // Opens `file`; when it cannot be opened, the file is incomplete and SDL's error says why.
+    explicit LibraryFile(const char* file);
+
+    // Sets `pointer` to the function called `name`; a function the file lacks leaves `pointer`
+    // null, the file incomplete and SDL's error set.
+    template <typename Function>
+    void find(Function*& pointer, const char* name) {
+        pointer = reinterpret_cast<Function*>(address(name));
+    }
+
+    // Whether the file opened and every function asked for was found.
+    bool complete() const { return complete_; }
+
+  private:
+    void* address(const char* name);
+
+    void* handle_ = nullptr;
+    bool complete_ = false;
+};
+
+}  // namespace engine
+
+// A table member for one function: `name`, typed as the library declares `prefix##name`.
+#define QUORVEL_LIBRARY_MEMBER(prefix, name) decltype(&prefix##name) name = nullptr;
+// Looks the function up in the LibraryFile `file`, into the table `table`.
+#define QUORVEL_LIBRARY_FIND(prefix, name) file.find(table.name, #prefix #name);
+// Points the table `table` at the linked function.
+#define QUORVEL_LIBRARY_LINK(prefix, name) table.name = &prefix##name;
