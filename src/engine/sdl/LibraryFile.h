@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace engine {
 
 // A shared library the program opens itself (SDL_LoadObject) instead of linking it, so that its
@@ -8,8 +10,9 @@ namespace engine {
 // functions is kept for as long as the program runs.
 //
 // A table of a library's functions lists them once, as CALLS(CALL) with CALL(prefix, name) per
-// function, and uses the macros below for its members, its lookups and, where the library is
-// linked in (the browser), its links.
+// function; its members are CALLS(QUORVEL_LIBRARY_MEMBER), and its `static const Table*
+// shared()` is defined by QUORVEL_OPENED_LIBRARY (looked up in a file) or, where the library is
+// linked in (the browser), QUORVEL_LINKED_LIBRARY.
 class LibraryFile {
   public:
     // Opens `file`; when it cannot be opened, the file is incomplete and SDL's error says why.
@@ -36,7 +39,30 @@ class LibraryFile {
 
 // A table member for one function: `name`, typed as the library declares `prefix##name`.
 #define QUORVEL_LIBRARY_MEMBER(prefix, name) decltype(&prefix##name) name = nullptr;
-// Looks the function up in the LibraryFile `file`, into the table `table`.
 #define QUORVEL_LIBRARY_FIND(prefix, name) file.find(table.name, #prefix #name);
-// Points the table `table` at the linked function.
 #define QUORVEL_LIBRARY_LINK(prefix, name) table.name = &prefix##name;
+
+// Table::shared(): the table of the functions CALLS lists, looked up in `fileName` on the first
+// call and kept for the process; nullptr (and SDL's error set) when the file cannot be opened or
+// lacks one of the functions.
+#define QUORVEL_OPENED_LIBRARY(Table, CALLS, fileName)                           \
+    const Table* Table::shared() {                                               \
+        static const std::optional<Table> library = [] {                         \
+            Table table;                                                         \
+            LibraryFile file(fileName);                                          \
+            CALLS(QUORVEL_LIBRARY_FIND)                                          \
+            return file.complete() ? std::optional<Table>(table) : std::nullopt; \
+        }();                                                                     \
+        return library ? &*library : nullptr;                                    \
+    }
+
+// Table::shared(): the table of the linked functions CALLS lists.
+#define QUORVEL_LINKED_LIBRARY(Table, CALLS) \
+    const Table* Table::shared() {           \
+        static const Table library = [] {    \
+            Table table;                     \
+            CALLS(QUORVEL_LIBRARY_LINK)      \
+            return table;                    \
+        }();                                 \
+        return &library;                     \
+    }

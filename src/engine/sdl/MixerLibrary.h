@@ -40,7 +40,7 @@ struct MixerLibrary {
     QUORVEL_MIXER_CALLS(QUORVEL_LIBRARY_MEMBER)
 
     // The library, opened on the first call and kept for the process; nullptr (and SDL's error
-    // set) when it cannot be opened or lacks one of the functions.
+    // set) when it cannot be opened or lacks one of the functions (see LibraryFile).
     static const MixerLibrary* shared();
 };
 

@@ -28,7 +28,7 @@ struct TtfLibrary {
     QUORVEL_TTF_CALLS(QUORVEL_LIBRARY_MEMBER)
 
     // The library, opened on the first call and kept for the process; nullptr (and SDL's error
-    // set) when it cannot be opened or lacks one of the functions.
+    // set) when it cannot be opened or lacks one of the functions (see LibraryFile).
     static const TtfLibrary* shared();
 };
 
