@@ -15,6 +15,7 @@
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/TextRenderer.h"
 
 namespace {
 
@@ -99,7 +100,11 @@ void SplashLayer::constructLayout() {
         engine::Delay::create(kHoldSeconds),
         engine::BoundAction::create(first, engine::FadeOut::create(kFadeSeconds)),
         engine::BoundAction::create(second, engine::FadeIn::create(kFadeSeconds)),
-        engine::Delay::create(kHoldSeconds),
+        // Halfway through the hold no frame is drawn: the text libraries open there rather than
+        // in the game screen's first frame.
+        engine::Delay::create(kHoldSeconds / 2),
+        engine::CallFunction::create([] { engine::TextRenderer::shared().prepare(); }),
+        engine::Delay::create(kHoldSeconds / 2),
         engine::CallFunction::create([this] { handOver(); }),
     }));
 }

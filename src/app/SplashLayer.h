@@ -12,7 +12,8 @@ class Scene;
 
 // The start-up screen: "splash_1.png" fades out and "splash_2.png" fades in, then the layer
 // hands over to the following (the game) screen in the same scene (2.4 s after it entered the
-// stage) and removes itself. Nothing beneath can be touched meanwhile. The music starts with it.
+// stage) and removes itself. Nothing beneath can be touched meanwhile. The music starts with it;
+// the text libraries open while "splash_2.png" holds still, so the game screen does not wait.
 // Its backdrop is clear black: the layer paints nothing of its own and shows the pictures as they
 // are.
 //

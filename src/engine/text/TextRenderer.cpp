@@ -396,6 +396,12 @@ bool TextRenderer::packing() const {
     return impl_->packing;
 }
 
+void TextRenderer::prepare() {
+    if (impl_->library()) {
+        impl_->fallback();
+    }
+}
+
 Size TextRenderer::measure(const std::string& utf8, const TextStyle& style) {
     Impl::Faces faces = impl_->faces(style);
     Impl::Layout layout = impl_->layout(utf8, style, faces);

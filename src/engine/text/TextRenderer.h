@@ -40,6 +40,11 @@ class TextRenderer {
     void setPacking(bool packing);
     bool packing() const;
 
+    // Opens the text libraries and finds the fallback face, which the first text measured or
+    // drawn does otherwise (about 10 ms): for a frame in which nothing moves, ahead of the first
+    // screen with text.
+    void prepare();
+
     RenderedText render(const std::string& utf8, const TextStyle& style);
     // Size in design units that render() would report, without making a texture.
     Size measure(const std::string& utf8, const TextStyle& style);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -109,6 +111,26 @@ TEST_F(StartUpTest, SplashFadesAndHandsOverAfterTwoPointFourSeconds) {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->parent(), harness_.scene());
     EXPECT_EQ(engine::Runtime::shared().runningScene(), harness_.scene());
+}
+
+// The splash draws no text: SDL_ttf opens while its second picture holds still, neither with its
+// first frame nor in the game screen's.
+TEST_F(StartUpTest, TextLibrariesOpenWhileTheSplashHoldsStill) {
+    const auto ttfMapped = [] {
+        std::ifstream maps("/proc/self/maps");
+        const std::string all((std::istreambuf_iterator<char>(maps)),
+                              std::istreambuf_iterator<char>());
+        return all.find("libSDL2_ttf") != std::string::npos;
+    };
+    if (ttfMapped()) {
+        GTEST_SKIP() << "text was drawn earlier in this process";
+    }
+    harness_.scene()->addChild(SplashLayer::create());
+    harness_.advance(1.15);
+    EXPECT_FALSE(ttfMapped()) << "opened while the pictures fade";
+    harness_.advance(1.2);
+    EXPECT_TRUE(ttfMapped());
+    EXPECT_EQ(harness_.findFirst<GamePlayLayer>(), nullptr);
 }
 
 TEST_F(StartUpTest, SplashSwallowsTouchesAndWaitsInTheBackground) {
