@@ -33,6 +33,9 @@ volatile std::sig_atomic_t stopRequested = 0;
 // While nothing moves, the loop sleeps in the event queue until the first delay, schedule or
 // service's timer ends, and at most this long, only to see a stop signal.
 constexpr int kIdleWaitMilliseconds = 500;
+// The longest step a busy frame is given: a stall (a debugger, a suspended machine) beyond it
+// is not played out at once.
+constexpr double kLongestStep = 0.25;
 // In the background the loop wakes this often only to see a stop signal.
 constexpr int kAwayWaitMilliseconds = 500;
 const engine::Size kDesign(750, 1334);
@@ -142,7 +145,7 @@ bool FrameLoop::run() {
             parts_.bot->step();
         }
         const double frameStart = now();
-        const double dt = frameTime(idle && runtime_.needsRedraw());
+        const double dt = frameTime(idle, idle && runtime_.needsRedraw());
         if (isLastFrame(dt)) {
             requestScreenshot();
             lastFrame_ = true;
@@ -206,9 +209,11 @@ int FrameLoop::idleWaitMilliseconds() const {
     return std::max(1, static_cast<int>(std::ceil(quiet * 1000.0)));
 }
 
-// The step's length. Waking from an idle wait for input, the waited time is not given to the
-// step: an animation the input starts begins with one ordinary frame.
-double FrameLoop::frameTime(bool woken) {
+// The step's length. After an idle wait that ran its course, the whole wait: the delay it
+// waited for ends in this step, not a quarter of a second later. Woken from it by input, the
+// waited time passes first, quietly, and the step is one ordinary frame, with which an
+// animation the input starts begins. A stall beyond that is cut, as for any step.
+double FrameLoop::frameTime(bool waited, bool woken) {
     const double time = now();
     const double elapsed = time - lastTime_;
     lastTime_ = time;
@@ -216,9 +221,13 @@ double FrameLoop::frameTime(bool woken) {
         return engine::Runtime::kFixedStep;
     }
     if (woken) {
+        runtime_.passQuietTime(elapsed - engine::Runtime::kFixedStep);
         return std::min(elapsed, engine::Runtime::kFixedStep);
     }
-    return std::min(0.25, elapsed);
+    if (waited) {
+        return std::min(elapsed, kIdleWaitMilliseconds / 1000.0 + kLongestStep);
+    }
+    return std::min(kLongestStep, elapsed);
 }
 
 void FrameLoop::stepTimed(double dt) {

@@ -75,7 +75,7 @@ class FrameLoop {
     void pumpEvents(bool idle);
     void waitInBackground();
     int idleWaitMilliseconds() const;
-    double frameTime(bool woken);
+    double frameTime(bool waited, bool woken);
     void stepTimed(double dt);
     void afterStep();
     void refreshStatus();

@@ -96,6 +96,17 @@ void Runtime::step(double dt) {
     AutoreleasePool::shared().drain();
 }
 
+void Runtime::passQuietTime(double seconds) {
+    if (!running_ || !(seconds > 0)) {
+        return;
+    }
+    time_ += seconds;
+    // Should something be due after all, the next step draws it.
+    if (Ticker::shared().tick(seconds)) {
+        changed_ = true;
+    }
+}
+
 void Runtime::advance(double seconds) {
     // Whole frames; a remainder under half a frame is not run.
     long steps = std::lround(seconds / kFixedStep);

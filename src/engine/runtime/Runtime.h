@@ -59,6 +59,10 @@ class Runtime : public InputSink {
 
     void step(double dt);
     void advance(double seconds);
+    // Time in which nothing was due to change (a wait for input that came before the quiet time
+    // was over): delays and schedules move on by it, so they still end on time, and no frame is
+    // drawn for it.
+    void passQuietTime(double seconds);
     // Seconds the loop has advanced since the process (or the last reset) began.
     double time() const { return time_; }
     unsigned long frameCount() const { return frames_; }

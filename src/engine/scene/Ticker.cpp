@@ -65,14 +65,17 @@ bool Ticker::tick(double dt) {
     return moved;
 }
 
+// After a change the next tick is expected to change too, unless every running action is
+// waiting: a flip followed by a delay leaves the whole delay to sleep through.
 bool Ticker::expectsChange() const {
-    return newWork_ || (movedLastTick_ && hasRunningActions());
+    return newWork_ || (movedLastTick_ && hasRunningActions() && waitingSeconds() <= 0);
 }
 
 double Ticker::quietSeconds() const {
-    if (expectsChange()) {
-        return 0;
-    }
+    return expectsChange() ? 0 : waitingSeconds();
+}
+
+double Ticker::waitingSeconds() const {
     double quiet = std::numeric_limits<double>::infinity();
     for (const Node* node : nodes_) {
         if (node) {

@@ -28,8 +28,8 @@ class Ticker {
     // Some node on the stage has a running action (a waiting schedule alone changes nothing).
     bool hasRunningActions() const;
     // The next tick is likely to change the picture: work was added since the last tick, or the
-    // last tick changed something and actions are still running. Loops that only wait do not
-    // keep this true.
+    // last tick changed something and some running action is not waiting. Loops that only wait
+    // do not keep this true, not even in the tick after their change.
     bool expectsChange() const;
     // Seconds from the last tick until the next one may change the picture: 0 while change is
     // expected, the time left until the first schedule or delay ends while nodes only wait,
@@ -41,6 +41,9 @@ class Ticker {
   private:
     Ticker() = default;
     void compact();
+    // The time until the first delay or schedule of a node on the stage ends, ignoring whether
+    // change is expected.
+    double waitingSeconds() const;
 
     std::vector<Node*> nodes_;
     std::size_t count_ = 0;

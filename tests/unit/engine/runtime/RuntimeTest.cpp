@@ -94,8 +94,8 @@ TEST(RuntimeTest, LoopsThatOnlyWaitNeedNoRedrawBetweenTheirChanges) {
     harness.step();
     EXPECT_EQ(bolt->scaleX(), -1);
     EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 1);
-    // The frame after a change is stepped promptly; from then on the loop only waits.
-    EXPECT_TRUE(Runtime::shared().needsRedraw());
+    // From the frame of the change on, the loop only waits: nothing asks for the next frame.
+    EXPECT_FALSE(Runtime::shared().needsRedraw());
     harness.step();
     EXPECT_FALSE(Runtime::shared().needsRedraw());
     EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 1);
@@ -111,10 +111,39 @@ TEST(RuntimeTest, LoopsThatOnlyWaitNeedNoRedrawBetweenTheirChanges) {
         }
     }
     // Two seconds in all: the mirror of the first frame and five more, one every 0.4 s; only
-    // those frames are drawn, and only the frame after each one is asked for promptly.
+    // those frames are drawn, and no frame is asked for promptly.
     EXPECT_EQ(mirrors, 5);
     EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 6);
-    EXPECT_EQ(redrawsAsked, 5);
+    EXPECT_EQ(redrawsAsked, 0);
+}
+
+// A wait cut short by input: the time waited passes quietly, and the delay still ends when it
+// would have, in the first step that reaches it.
+TEST(RuntimeTest, TimePassedQuietlyMovesDelaysOnWithoutDrawing) {
+    Harness harness;
+    Runtime::shared().setDrawOnlyChanges(true);
+    harness.step();
+    Node* bolt = FilledRect::create(Point(0, 0), Point(10, 20), Color(255, 0, 0));
+    harness.scene()->addChild(bolt);
+    bolt->runAction(Sequence::create(
+        {Delay::create(0.4f), CallFunction::create([bolt] { bolt->setScaleX(-1); })}));
+    harness.step();
+    const int drawnBefore = harness.nullRenderer().framesDrawn();
+    const double timeBefore = Runtime::shared().time();
+
+    Runtime::shared().passQuietTime(0.3);
+    EXPECT_EQ(bolt->scaleX(), 1);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore);
+    EXPECT_NEAR(Runtime::shared().time(), timeBefore + 0.3, 1e-9);
+    EXPECT_NEAR(Runtime::shared().quietSeconds(), 0.1 - Runtime::kFixedStep, 1e-5);
+
+    Runtime::shared().step(0.1 - Runtime::kFixedStep);
+    EXPECT_EQ(bolt->scaleX(), -1);
+    EXPECT_EQ(harness.nullRenderer().framesDrawn(), drawnBefore + 1);
+
+    Runtime::shared().passQuietTime(-1);
+    Runtime::shared().passQuietTime(0);
+    EXPECT_NEAR(Runtime::shared().time(), timeBefore + 0.4 - Runtime::kFixedStep, 1e-9);
 }
 
 TEST(RuntimeTest, AMoveThenADelayDrawsOnlyWhileMoving) {

@@ -81,7 +81,8 @@ TEST_F(TickerTest, QuietTimeIsWhatIsLeftOfTheFirstDelayOrScheduleToEnd) {
     EXPECT_EQ(Ticker::shared().quietSeconds(), 0) << "new work";
     tick();
     EXPECT_EQ(flips, 1);
-    EXPECT_EQ(Ticker::shared().quietSeconds(), 0) << "the frame after a change is drawn";
+    EXPECT_NEAR(Ticker::shared().quietSeconds(), 0.4 - Runtime::kFixedStep, 1e-5)
+        << "a flip followed by a delay leaves the delay to sleep through";
     tick();
     EXPECT_NEAR(Ticker::shared().quietSeconds(), 0.4 - 2 * Runtime::kFixedStep, 1e-5);
     Ticker::shared().tick(0.2);
