@@ -30,7 +30,8 @@ namespace engine {
     CALL(Mix_, PauseMusic)        \
     CALL(Mix_, ResumeMusic)       \
     CALL(Mix_, PausedMusic)       \
-    CALL(Mix_, PlayingMusic)
+    CALL(Mix_, PlayingMusic)      \
+    CALL(Mix_, HookMusic)
 
 // SDL_mixer, reached through a table of its functions. Where the program may open libraries
 // itself (QUORVEL_MIXER_LIBRARY names the file), SDL_mixer and the codec libraries it brings are

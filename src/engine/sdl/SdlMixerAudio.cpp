@@ -3,15 +3,19 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <vector>
 
+#include "engine/audio/MusicStream.h"
 #include "engine/base/StartTrace.h"
 #include "engine/platform/Files.h"
 #include "engine/sdl/MixerLibrary.h"
+#include "engine/sdl/Mp3Decoder.h"
 
 namespace engine {
 
@@ -22,6 +26,8 @@ constexpr int kFirstChannelCount = 16;
 // second to mix the music, which costs more on an idle machine than the mixing itself (half of
 // it at 1024 frames); an effect starts at most that much later than asked.
 constexpr int kDeviceFrames = 2048;
+// MP3 music is decoded this far ahead of the device, in one go each time the buffer runs out.
+constexpr int kMusicAheadSeconds = 1;
 constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 
@@ -57,6 +63,17 @@ Mix_Chunk* resampled(const MixerLibrary& mix, const Mix_Chunk& source, int chann
     return chunk;
 }
 
+bool isMp3(const std::string& file) {
+    const std::size_t dot = file.rfind('.');
+    if (dot == std::string::npos) {
+        return false;
+    }
+    std::string extension = file.substr(dot + 1);
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "mp3";
+}
+
 }  // namespace
 
 struct SdlMixerAudio::Impl {
@@ -66,7 +83,12 @@ struct SdlMixerAudio::Impl {
     Uint16 format = 0;
     int channels = 0;
     std::map<std::string, Mix_Chunk*> chunks;  // nullptr: the file cannot be played
+    // The music: an MP3 file decoded ahead and handed to the mixer as its music (`stream`), or
+    // any other file played by SDL_mixer itself (`music`); `musicFile` names the one loaded.
     Mix_Music* music = nullptr;
+    std::unique_ptr<MusicStream> stream;
+    // The device's callbacks read the stream while the calls below change it.
+    std::mutex streamMutex;
     std::string musicFile;
     std::vector<EffectId> channelOwner;
     EffectId nextId = 1;
@@ -86,14 +108,102 @@ struct SdlMixerAudio::Impl {
             }
         }
         chunks.clear();
-        if (music) {
-            mix->FreeMusic(music);
-            music = nullptr;
-        }
+        releaseMusic();
         mix->CloseAudio();
         mix->Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         open = false;
+    }
+
+    // Runs on SDL's audio thread, before the effects are mixed over what it writes.
+    static void SDLCALL feedMusic(void* self, Uint8* out, int bytes) {
+        auto* impl = static_cast<Impl*>(self);
+        std::size_t written = 0;
+        {
+            std::lock_guard<std::mutex> lock(impl->streamMutex);
+            if (impl->stream) {
+                written = impl->stream->fill(out, static_cast<std::size_t>(bytes));
+            }
+        }
+        std::memset(out + written, 0, static_cast<std::size_t>(bytes) - written);
+    }
+
+    bool hasMusic() const { return music || stream; }
+
+    // Loads `file` as the music, replacing what was loaded; false when it cannot be played.
+    bool loadMusic(const std::string& file, const std::string& path) {
+        releaseMusic();
+        musicFile = file;
+        if (path.empty()) {
+            return false;
+        }
+        if (isMp3(file) && channels >= 1 && channels <= 2 && format == AUDIO_S16SYS) {
+            if (auto decoder = Mp3Decoder::open(path, frequency, channels)) {
+                const auto ahead = static_cast<std::size_t>(kMusicAheadSeconds * frequency *
+                                                            channels * sizeof(Sint16));
+                {
+                    std::lock_guard<std::mutex> lock(streamMutex);
+                    stream = std::make_unique<MusicStream>(std::move(decoder), ahead);
+                }
+                mix->HookMusic(&Impl::feedMusic, this);
+                return true;
+            }
+        }
+        music = mix->LoadMUS(path.c_str());
+        return music != nullptr;
+    }
+
+    // Never called with the stream's lock held: SDL_mixer takes the device's lock, under which
+    // the device's callback waits for the stream's.
+    void releaseMusic() {
+        mix->HaltMusic();
+        if (stream) {
+            mix->HookMusic(nullptr, nullptr);
+            std::lock_guard<std::mutex> lock(streamMutex);
+            stream.reset();
+        }
+        if (music) {
+            mix->FreeMusic(music);
+            music = nullptr;
+        }
+        musicFile.clear();
+    }
+
+    void startMusic(bool loop) {
+        if (stream) {
+            std::lock_guard<std::mutex> lock(streamMutex);
+            stream->play(loop);
+        } else {
+            mix->PlayMusic(music, loop ? -1 : 1);
+        }
+    }
+
+    void haltMusic() {
+        mix->HaltMusic();
+        std::lock_guard<std::mutex> lock(streamMutex);
+        if (stream) {
+            stream->stop();
+        }
+    }
+
+    void pauseMusic(bool paused) {
+        if (paused) {
+            mix->PauseMusic();
+        } else {
+            mix->ResumeMusic();
+        }
+        std::lock_guard<std::mutex> lock(streamMutex);
+        if (stream) {
+            stream->setPaused(paused);
+        }
+    }
+
+    bool musicPlaying() {
+        if (stream) {
+            std::lock_guard<std::mutex> lock(streamMutex);
+            return stream->playing() && !stream->paused();
+        }
+        return mix->PlayingMusic() && !mix->PausedMusic();
     }
 
     Mix_Chunk* chunk(const std::string& file) {
@@ -176,21 +286,15 @@ void SdlMixerAudio::playMusic(const std::string& file, bool loop) {
     if (!impl_->open) {
         return;
     }
-    if (!impl_->music || impl_->musicFile != file) {
-        impl_->mix->HaltMusic();
-        if (impl_->music) {
-            impl_->mix->FreeMusic(impl_->music);
-        }
-        std::string path = Files::shared().fullPath(file);
-        impl_->music = path.empty() ? nullptr : impl_->mix->LoadMUS(path.c_str());
-        impl_->musicFile = file;
-        if (!impl_->music) {
+    if (!impl_->hasMusic() || impl_->musicFile != file) {
+        const std::string path = Files::shared().fullPath(file);
+        if (!impl_->loadMusic(file, path)) {
             std::fprintf(stderr, "warning: music \"%s\" cannot be played: %s\n", file.c_str(),
                          path.empty() ? "file not found" : SDL_GetError());
             return;
         }
     }
-    impl_->mix->PlayMusic(impl_->music, loop ? -1 : 1);
+    impl_->startMusic(loop);
     StartTrace::mark("music " + file);
 }
 
@@ -198,28 +302,27 @@ void SdlMixerAudio::stopMusic(bool releaseData) {
     if (!impl_->open) {
         return;
     }
-    impl_->mix->HaltMusic();
-    if (releaseData && impl_->music) {
-        impl_->mix->FreeMusic(impl_->music);
-        impl_->music = nullptr;
-        impl_->musicFile.clear();
+    if (releaseData) {
+        impl_->releaseMusic();
+    } else {
+        impl_->haltMusic();
     }
 }
 
 void SdlMixerAudio::pauseMusic() {
     if (impl_->open) {
-        impl_->mix->PauseMusic();
+        impl_->pauseMusic(true);
     }
 }
 
 void SdlMixerAudio::resumeMusic() {
     if (impl_->open) {
-        impl_->mix->ResumeMusic();
+        impl_->pauseMusic(false);
     }
 }
 
 bool SdlMixerAudio::isMusicPlaying() const {
-    return impl_->open && impl_->mix->PlayingMusic() && !impl_->mix->PausedMusic();
+    return impl_->open && impl_->musicPlaying();
 }
 
 AudioEngine::EffectId SdlMixerAudio::playEffect(const std::string& file, bool loop, float pitch,
@@ -270,7 +373,7 @@ void SdlMixerAudio::pauseAll() {
         return;
     }
     impl_->musicHeldAway = isMusicPlaying();
-    impl_->mix->PauseMusic();
+    impl_->pauseMusic(true);
     impl_->mix->Pause(-1);
 }
 
@@ -280,7 +383,7 @@ void SdlMixerAudio::resumeAll() {
     }
     impl_->mix->Resume(-1);
     if (impl_->musicHeldAway) {
-        impl_->mix->ResumeMusic();
+        impl_->pauseMusic(false);
     }
     impl_->musicHeldAway = false;
 }

@@ -11,7 +11,10 @@ namespace engine {
 
 // The audio service on SDL2_mixer: one music stream and effects on mixer channels.
 // Sound files are found through Files; decoded effects are cached by name for the backend's
-// life, the music track until another replaces it or stopMusic(true) frees it. A file that cannot
+// life, the music track until another replaces it or stopMusic(true) frees it. MP3 music is
+// decoded by libmpg123 in the device's format a second ahead (MusicStream) and handed to the
+// mixer as its music, where the library can be opened; other music, and MP3 music elsewhere,
+// SDL_mixer decodes itself, a callback's worth at a time. A file that cannot
 // be found or decoded plays nothing, with one warning line per name; its call still answers an id.
 //
 // Pitch: SDL_mixer has no pitch control, so a pitch other than 1 is approximated by resampling

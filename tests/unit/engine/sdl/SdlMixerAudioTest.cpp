@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
+#include <vector>
 
+#include "engine/sdl/MixerLibrary.h"
+#include "engine/sdl/Mp3Decoder.h"
 #include "engine/sdl/SdlMixerAudio.h"
 
 namespace engine {
@@ -68,6 +74,98 @@ TEST_F(SdlMixerAudioTest, PlaysEffectsAndMusicFromFiles) {
     EXPECT_FALSE(audio.isMusicPlaying());
     audio.resumeMusic();
     EXPECT_TRUE(audio.isMusicPlaying());
+    audio.stopMusic(true);
+    EXPECT_FALSE(audio.isMusicPlaying());
+}
+
+// A sound of the built asset root: MP3 files made by the asset build.
+std::string builtSound(const std::string& name) {
+    const char* root = std::getenv("QUORVEL_ASSETS");
+    return root ? (fs::path(root) / "sounds" / name).string() : std::string();
+}
+
+std::vector<std::int16_t> decodedWhole(MusicDecoder& decoder) {
+    std::vector<std::int16_t> samples;
+    std::int16_t piece[2048];
+    while (std::size_t got = decoder.read(reinterpret_cast<std::uint8_t*>(piece), sizeof piece)) {
+        samples.insert(samples.end(), piece, piece + got / sizeof(std::int16_t));
+    }
+    return samples;
+}
+
+// How far apart two decodings of one file lie: the largest difference of a sample; -1 when
+// their lengths differ.
+int largestDifference(const std::vector<std::int16_t>& a, const std::vector<std::int16_t>& b) {
+    if (a.size() != b.size()) {
+        return -1;
+    }
+    int largest = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    }
+    return largest;
+}
+
+// The music decoded ahead is the sound SDL_mixer makes of the same file, and the same again
+// after a rewind (the start of a loop). Stereo music comes out sample for sample the same; a
+// mono file, which SDL_mixer spreads over both channels by its own conversion, within one step
+// of a sample.
+TEST_F(SdlMixerAudioTest, Mp3MusicDecodesToTheSoundSdlMixerMakesOfIt) {
+    SdlMixerAudio audio;
+    ASSERT_TRUE(audio.open());
+    struct Case {
+        const char* file;
+        int largestFromMixer;
+    };
+    const Case cases[] = {{"bg_music_1.mp3", 0}, {"button_tap.mp3", 1}, {"robot_building.mp3", 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = builtSound(c.file);
+        ASSERT_TRUE(fs::exists(path)) << path;
+        auto decoder = Mp3Decoder::open(path, 44100, 2);
+        ASSERT_NE(decoder, nullptr);
+        const std::vector<std::int16_t> ours = decodedWhole(*decoder);
+        ASSERT_GT(ours.size(), 4000u);
+        Mix_Chunk* chunk = MixerLibrary::shared()->LoadWAV(path.c_str());
+        ASSERT_NE(chunk, nullptr);
+        const auto* mixed = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        const std::vector<std::int16_t> mixers(mixed, mixed + chunk->alen / sizeof(std::int16_t));
+        MixerLibrary::shared()->FreeChunk(chunk);
+        EXPECT_EQ(largestDifference(ours, mixers), c.largestFromMixer);
+        ASSERT_TRUE(decoder->rewind());
+        const int afterRewind = largestDifference(decodedWhole(*decoder), ours);
+        EXPECT_GE(afterRewind, 0);
+        EXPECT_LE(afterRewind, 1);
+    }
+    EXPECT_EQ(Mp3Decoder::open(builtSound("no-such-music.mp3"), 44100, 2), nullptr);
+}
+
+TEST_F(SdlMixerAudioTest, Mp3MusicPlaysPausesAndEndsUnlessItLoops) {
+    const std::string tap = builtSound("button_tap.mp3");
+    SdlMixerAudio audio;
+    ASSERT_TRUE(audio.open());
+    audio.playMusic(tap, false);
+    EXPECT_TRUE(audio.isMusicPlaying());
+    audio.pauseMusic();
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.pauseAll();
+    audio.resumeAll();
+    EXPECT_FALSE(audio.isMusicPlaying()) << "paused before, paused after";
+    audio.resumeMusic();
+    EXPECT_TRUE(audio.isMusicPlaying());
+    // The device takes the short sound in a few callbacks and the music ends by itself.
+    for (int wait = 0; wait < 100 && audio.isMusicPlaying(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_FALSE(audio.isMusicPlaying());
+
+    audio.playMusic(tap, true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(audio.isMusicPlaying()) << "looping past its end";
+    audio.stopMusic(false);
+    EXPECT_FALSE(audio.isMusicPlaying());
+    audio.playMusic(tap, true);
+    EXPECT_TRUE(audio.isMusicPlaying()) << "kept, and started again";
     audio.stopMusic(true);
     EXPECT_FALSE(audio.isMusicPlaying());
 }
