@@ -12,9 +12,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# SDL_mixer, SDL_ttf and fontconfig are opened by the program when the sound starts and the first
-# text is drawn, so no linked library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-mixer-2.0-0, libsdl2-ttf-2.0-0, libfontconfig1")
+# SDL_mixer, libmpg123, SDL_ttf and fontconfig are opened by the program when the sound starts
+# and the first text is drawn, so no linked library names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libsdl2-mixer-2.0-0, libmpg123-0, libsdl2-ttf-2.0-0, libfontconfig1")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://quorvel.example.org")
