@@ -185,7 +185,11 @@ void AppController::init() {
     gameOverCounter = 0;
     resultTipsIndex = 0;
     for (int color = 1; color <= kColorCount; ++color) {
-        unlockCenterPart(color, 0);
+        // Every colour's first part is open from the start. Written once: each write is a
+        // durable commit, which a start should not pay for what is already on disk.
+        if (!doesCenterPartUnlocked(color, 0)) {
+            unlockCenterPart(color, 0);
+        }
         selectedCenterParts[color] =
             PersistentStoreHelper::getInt(StoredKeys::selectedCenterPart(color).c_str(), 0);
     }
