@@ -64,6 +64,39 @@ Rect wholePixels(const Rect& r) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
+// Pairs the items two sequences have alike at their start and at their end (`alike(i, j)`, i in
+// the first and j in the second): `paired(i, j)` for each such pair, then `leftBefore(i)` and
+// `leftNow(j)` for the items between, which one frame has and the other has not or has changed.
+template <typename Alike, typename Paired, typename LeftBefore, typename LeftNow>
+void pairEnds(std::size_t before, std::size_t now, Alike alike, Paired paired,
+              LeftBefore leftBefore, LeftNow leftNow) {
+    const std::size_t shorter = std::min(before, now);
+    std::size_t head = 0;
+    while (head < shorter && alike(head, head)) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < shorter - head && alike(before - 1 - tail, now - 1 - tail)) {
+        ++tail;
+    }
+    for (std::size_t i = 0; i < head; ++i) {
+        paired(i, i);
+    }
+    for (std::size_t k = 0; k < tail; ++k) {
+        paired(before - 1 - k, now - 1 - k);
+    }
+    for (std::size_t i = head; i < before - tail; ++i) {
+        leftBefore(i);
+    }
+    for (std::size_t j = head; j < now - tail; ++j) {
+        leftNow(j);
+    }
+}
+
+bool sameVertex(const Vertex& a, const Vertex& b) {
+    return a.position == b.position && a.color == b.color && a.texCoord == b.texCoord;
+}
+
 void sampleSolidTexel(Vertex* first, Vertex* last, Point texel) {
     for (Vertex* v = first; v != last; ++v) {
         v->texCoord = texel;
@@ -143,7 +176,7 @@ bool RenderQueue::overlaps(const Batch& batch, const Rect& bounds) {
     }
     // Newest first: what was drawn last lies nearest, so a hit comes soonest there.
     return std::any_of(batch.pieces.rbegin(), batch.pieces.rend(),
-                       [&](const Rect& piece) { return piece.intersects(bounds); });
+                       [&](const PieceSpan& piece) { return piece.bounds.intersects(bounds); });
 }
 
 RenderQueue::Batch& RenderQueue::batchFor(const Texture* texture, const Rect& bounds) {
@@ -186,7 +219,8 @@ RenderQueue::Batch& RenderQueue::openBatch(const Texture* texture) {
 }
 
 void RenderQueue::append(Batch& batch, const Texture* texture) {
-    int first = static_cast<int>(batch.vertices.size());
+    const int first = static_cast<int>(batch.vertices.size());
+    const int firstIndex = static_cast<int>(batch.indices.size());
     batch.vertices.insert(batch.vertices.end(), piece_.vertices.begin(), piece_.vertices.end());
     if (texture == nullptr && batch.texture != nullptr) {
         sampleSolidTexel(batch.vertices.data() + first,
@@ -197,7 +231,8 @@ void RenderQueue::append(Batch& batch, const Texture* texture) {
         batch.indices.push_back(first + index);
     }
     batch.bounds = batch.pieces.empty() ? piece_.bounds : unite(batch.bounds, piece_.bounds);
-    batch.pieces.push_back(piece_.bounds);
+    batch.pieces.push_back({piece_.bounds, first, static_cast<int>(piece_.vertices.size()),
+                            firstIndex, static_cast<int>(piece_.indices.size())});
 }
 
 void RenderQueue::pushClip(const Rect& sceneRect) {
@@ -245,21 +280,17 @@ RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
         return {true, whole, {whole}};
     }
     std::vector<Rect> damaged;
-    const std::size_t common = std::min(openBatches_, drawnBatches_);
-    for (std::size_t i = 0; i < common; ++i) {
-        addDifference(drawn_[i], batches_[i], damaged);
-    }
     auto addBounds = [&damaged](const Batch& batch) {
         if (!batch.indices.empty()) {
             damaged.push_back(batch.bounds);
         }
     };
-    for (std::size_t i = common; i < drawnBatches_; ++i) {
-        addBounds(drawn_[i]);
-    }
-    for (std::size_t i = common; i < openBatches_; ++i) {
-        addBounds(batches_[i]);
-    }
+    pairEnds(
+        drawnBatches_, openBatches_,
+        [this](std::size_t i, std::size_t j) { return drawn_[i].texture == batches_[j].texture; },
+        [&](std::size_t i, std::size_t j) { addDifference(drawn_[i], batches_[j], damaged); },
+        [&](std::size_t i) { addBounds(drawn_[i]); },
+        [&](std::size_t j) { addBounds(batches_[j]); });
     Damage damage;
     damage.areas = joinAreas(damaged, whole);
     for (const Rect& area : damage.areas) {
@@ -323,34 +354,137 @@ std::vector<Rect> RenderQueue::joinAreas(const std::vector<Rect>& damaged, const
     return areas;
 }
 
+// Pieces the same at the start and at the end of the batch are left alone. Between them the
+// pieces of the two frames are paired in order, past the run that only the longer one has (a
+// piece added or taken away shifts those after it), placed where the most pairs come out the
+// same; the run is damaged where it lies.
 void RenderQueue::addDifference(const Batch& before, const Batch& now, std::vector<Rect>& damage) {
-    auto add = [&damage](const Rect& r) { damage.push_back(r); };
-    const bool sameShape =
-        before.texture == now.texture && before.textureStamp == stampOf(now.texture) &&
-        before.vertices.size() == now.vertices.size() && before.indices == now.indices;
-    if (!sameShape) {
+    if (before.texture != now.texture || before.textureStamp != stampOf(now.texture)) {
         for (const Batch* batch : {&before, &now}) {
             if (!batch->indices.empty()) {
-                add(batch->bounds);
+                damage.push_back(batch->bounds);
             }
         }
         return;
     }
-    auto same = [](const Vertex& a, const Vertex& b) {
-        return a.position == b.position && a.color == b.color && a.texCoord == b.texCoord;
+    const std::size_t wasCount = before.pieces.size();
+    const std::size_t isCount = now.pieces.size();
+    auto same = [&](std::size_t i, std::size_t j) {
+        return samePiece(before, before.pieces[i], now, now.pieces[j]);
     };
-    for (std::size_t t = 0; t + 2 < now.indices.size(); t += 3) {
-        const int* corner = &now.indices[t];
-        if (same(before.vertices[corner[0]], now.vertices[corner[0]]) &&
-            same(before.vertices[corner[1]], now.vertices[corner[1]]) &&
-            same(before.vertices[corner[2]], now.vertices[corner[2]])) {
+    const std::size_t shorter = std::min(wasCount, isCount);
+    std::size_t head = 0;
+    while (head < shorter && same(head, head)) {
+        ++head;
+    }
+    std::size_t tail = 0;
+    while (tail < shorter - head && same(wasCount - 1 - tail, isCount - 1 - tail)) {
+        ++tail;
+    }
+    const std::size_t was = wasCount - head - tail;
+    const std::size_t is = isCount - head - tail;
+    const std::size_t paired = std::min(was, is);
+    const std::size_t skipWas = was - paired;
+    const std::size_t skipIs = is - paired;
+    const std::size_t split = splitOfUnpaired(before, now, head, paired, skipWas, skipIs);
+    for (std::size_t k = 0; k < paired; ++k) {
+        const std::size_t past = k < split ? 0 : 1;
+        addPieceDifference(before, before.pieces[head + k + past * skipWas], now,
+                           now.pieces[head + k + past * skipIs], damage);
+    }
+    for (std::size_t k = 0; k < skipWas; ++k) {
+        damage.push_back(before.pieces[head + split + k].bounds);
+    }
+    for (std::size_t k = 0; k < skipIs; ++k) {
+        damage.push_back(now.pieces[head + split + k].bounds);
+    }
+}
+
+// Where, among the `paired` pieces after `head`, the run of pieces that only one frame has
+// begins: the place that leaves the most pairs the same.
+std::size_t RenderQueue::splitOfUnpaired(const Batch& before, const Batch& now, std::size_t head,
+                                         std::size_t paired, std::size_t skipWas,
+                                         std::size_t skipIs) {
+    if (skipWas == 0 && skipIs == 0) {
+        return paired;
+    }
+    auto same = [&](std::size_t i, std::size_t j) {
+        return samePiece(before, before.pieces[i], now, now.pieces[j]) ? 1 : 0;
+    };
+    std::vector<int> sameAfter(paired + 1, 0);
+    for (std::size_t k = paired; k-- > 0;) {
+        sameAfter[k] = sameAfter[k + 1] + same(head + k + skipWas, head + k + skipIs);
+    }
+    std::size_t best = 0;
+    int mostSame = -1;
+    int sameBefore = 0;
+    for (std::size_t k = 0; k <= paired; ++k) {
+        if (sameBefore + sameAfter[k] > mostSame) {
+            mostSame = sameBefore + sameAfter[k];
+            best = k;
+        }
+        if (k < paired) {
+            sameBefore += same(head + k, head + k);
+        }
+    }
+    return best;
+}
+
+// Two pieces of the same layout damage the triangles that changed; others, where they lie.
+void RenderQueue::addPieceDifference(const Batch& before, const PieceSpan& was, const Batch& now,
+                                     const PieceSpan& is, std::vector<Rect>& damage) {
+    if (!sameLayout(before, was, now, is)) {
+        damage.push_back(was.bounds);
+        damage.push_back(is.bounds);
+        return;
+    }
+    addMovedTriangles(before, was, now, is, damage);
+}
+
+// The same triangles over the piece's own vertices, wherever those lie.
+bool RenderQueue::sameLayout(const Batch& a, const PieceSpan& p, const Batch& b,
+                             const PieceSpan& q) {
+    if (p.vertexCount != q.vertexCount || p.indexCount != q.indexCount) {
+        return false;
+    }
+    for (int k = 0; k < p.indexCount; ++k) {
+        if (a.indices[p.firstIndex + k] - p.firstVertex !=
+            b.indices[q.firstIndex + k] - q.firstVertex) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RenderQueue::samePiece(const Batch& a, const PieceSpan& p, const Batch& b,
+                            const PieceSpan& q) {
+    if (!sameLayout(a, p, b, q)) {
+        return false;
+    }
+    for (int k = 0; k < p.vertexCount; ++k) {
+        if (!sameVertex(a.vertices[p.firstVertex + k], b.vertices[q.firstVertex + k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RenderQueue::addMovedTriangles(const Batch& before, const PieceSpan& was, const Batch& now,
+                                    const PieceSpan& is, std::vector<Rect>& damage) {
+    for (int t = 0; t + 2 < is.indexCount; t += 3) {
+        const int* then = &before.indices[was.firstIndex + t];
+        const int* corner = &now.indices[is.firstIndex + t];
+        if (sameVertex(before.vertices[then[0]], now.vertices[corner[0]]) &&
+            sameVertex(before.vertices[then[1]], now.vertices[corner[1]]) &&
+            sameVertex(before.vertices[then[2]], now.vertices[corner[2]])) {
             continue;
         }
-        for (const Batch* batch : {&before, &now}) {
-            add(triangleBounds(batch->vertices[corner[0]].position,
-                               batch->vertices[corner[1]].position,
-                               batch->vertices[corner[2]].position));
-        }
+        damage.push_back(triangleBounds(before.vertices[then[0]].position,
+                                        before.vertices[then[1]].position,
+                                        before.vertices[then[2]].position));
+        damage.push_back(triangleBounds(now.vertices[corner[0]].position,
+                                        now.vertices[corner[1]].position,
+                                        now.vertices[corner[2]].position));
     }
 }
 

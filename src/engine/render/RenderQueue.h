@@ -53,9 +53,12 @@ class RenderQueue {
     void frameSent();
 
     // The window pixels where this frame's batches differ from those of the last frame sent:
-    // the triangles that moved or changed (where they were and where they are now), and the
-    // whole of batches whose texture, pixels or triangle count changed. Nothing when the frame
-    // is the same picture; the whole output when no frame was sent yet.
+    // the triangles that moved or changed (where they were and where they are now), the
+    // pieces of geometry added, removed or cut into other triangles, and the whole of batches
+    // whose texture or pixels changed or that came or went. Batches and pieces alike at the
+    // start and at the end of a frame are paired, so one added or taken away in the middle
+    // (a shape picked up, a ghost shown) damages only itself. Nothing when the frame is the
+    // same picture; the whole output when no frame was sent yet.
     //
     // `areas` holds them as at most kMostAreas rectangles of whole pixels that neither overlap
     // nor lie within kJoinGap pixels of each other (changes far apart, such as a dragged shape
@@ -74,14 +77,23 @@ class RenderQueue {
     int quads() const { return quads_; }
 
   private:
+    // Where one piece of geometry lies in its batch's buffers, and its window-pixel bounds.
+    struct PieceSpan {
+        Rect bounds;
+        int firstVertex = 0;
+        int vertexCount = 0;
+        int firstIndex = 0;
+        int indexCount = 0;
+    };
+
     struct Batch {
         const Texture* texture = nullptr;
         // The texture's stamp when the batch was sent.
         unsigned long textureStamp = 0;
         std::vector<Vertex> vertices;
         std::vector<int> indices;
-        // Window-pixel bounds of each piece of geometry, and of them all.
-        std::vector<Rect> pieces;
+        // Each piece of geometry in the order added, and the bounds of them all.
+        std::vector<PieceSpan> pieces;
         Rect bounds;
     };
 
@@ -99,6 +111,14 @@ class RenderQueue {
     void append(Batch& batch, const Texture* texture);
     static bool overlaps(const Batch& batch, const Rect& bounds);
     static void addDifference(const Batch& before, const Batch& now, std::vector<Rect>& damage);
+    static bool sameLayout(const Batch& a, const PieceSpan& p, const Batch& b, const PieceSpan& q);
+    static bool samePiece(const Batch& a, const PieceSpan& p, const Batch& b, const PieceSpan& q);
+    static std::size_t splitOfUnpaired(const Batch& before, const Batch& now, std::size_t head,
+                                       std::size_t paired, std::size_t skipWas, std::size_t skipIs);
+    static void addPieceDifference(const Batch& before, const PieceSpan& was, const Batch& now,
+                                   const PieceSpan& is, std::vector<Rect>& damage);
+    static void addMovedTriangles(const Batch& before, const PieceSpan& was, const Batch& now,
+                                  const PieceSpan& is, std::vector<Rect>& damage);
     static std::vector<Rect> joinAreas(const std::vector<Rect>& damaged, const Rect& output);
 
     Renderer& renderer_;

@@ -27,6 +27,9 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         Color fade{255, 255, 255, 200};
         bool flagShown = true;
         float bannerWidth = 40;
+        bool gemShown = true;
+        bool coinShown = false;
+        Rect sparkClip{0, 0, 100, 100};
     };
 
     void SetUp() override {
@@ -72,7 +75,15 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         queue->beginFrame();
         solid(Rect(0, 0, scene.bannerWidth, 12), Color(40, 180, 190));
         square({50, 50}, 0, 1, 3, Color(255, 255, 255));
+        if (scene.gemShown) {
+            square({20, 30}, 45, 1, 0.5f, Color(255, 255, 255));
+        }
+        if (scene.coinShown) {
+            square({15, 85}, 10, 1, 0.4f, Color(255, 255, 255));
+        }
+        queue->pushClip(scene.sparkClip);
         square(scene.spark, 15, scene.sparkMirror, 0.7f, Color(255, 255, 255));
+        queue->popClip();
         square({75, 25}, 30, 1, 1, scene.fade);
         if (scene.flagShown) {
             solid(Rect(80, 80, 7.3f, 9.1f), Color(200, 30, 30, 180));
@@ -114,29 +125,33 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
         EXPECT_FALSE(window->renderer().beginPartialFrame(kClear, Rect(0, 0, 10, 10)));
         return;
     }
+    // Every change is small: quads that come, go or are cut otherwise damage only where they
+    // are and were, not the quads and batches drawn after them.
     struct Change {
         const char* what;
         void (*apply)(Scene&);
-        // Quads that come or go shift the batches after them, which are then damaged whole.
-        bool small;
         std::size_t areas;
     };
     const Change changes[] = {
-        {"a small picture mirrored", [](Scene& s) { s.sparkMirror = -1; }, true, 1},
+        {"a small picture mirrored", [](Scene& s) { s.sparkMirror = -1; }, 1},
         {"a small picture moved by a fraction",
          [](Scene& s) {
              s.spark = {33.3f, 68.6f};
          },
-         true, 1},
-        {"a fade", [](Scene& s) { s.fade.a = 90; }, true, 1},
-        {"a solid hidden", [](Scene& s) { s.flagShown = false; }, false, 1},
-        {"a solid grown", [](Scene& s) { s.bannerWidth = 57.5f; }, true, 1},
+         1},
+        {"a fade", [](Scene& s) { s.fade.a = 90; }, 1},
+        {"a solid hidden", [](Scene& s) { s.flagShown = false; }, 1},
+        {"a solid grown", [](Scene& s) { s.bannerWidth = 57.5f; }, 1},
         {"two small pictures far apart",
          [](Scene& s) {
              s.sparkMirror = -1;
              s.fade.a = 90;
          },
-         true, 2},
+         2},
+        {"a picture taken from between others of its texture", [](Scene& s) { s.gemShown = false; },
+         1},
+        {"a picture added between others of its texture", [](Scene& s) { s.coinShown = true; }, 1},
+        {"a picture cut by a clip", [](Scene& s) { s.sparkClip = Rect(0, 0, 31, 100); }, 1},
     };
     for (const Change& change : changes) {
         const Scene before;
@@ -152,10 +167,7 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
             damaged += area.size.width * area.size.height;
             EXPECT_TRUE(damage.area.intersection(area) == area) << change.what;
         }
-        if (change.small) {
-            EXPECT_LT(damaged, 200.0f * 200.0f / 4)
-                << change.what << ": only a small part is damaged";
-        }
+        EXPECT_LT(damaged, 200.0f * 200.0f / 4) << change.what << ": only a small part is damaged";
         for (const Rect& area : damage.areas) {
             ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, area))
                 << window->rendererName() << " keeps the presented frame";
