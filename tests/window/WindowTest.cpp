@@ -251,8 +251,9 @@ class WindowTest : public ::testing::Test {
         return data.file("lsan.supp");
     }
 
+    // Bounded: a window manager that never answers must fail the test, not hang the suite.
     std::string xdotool(const std::string& arguments) const {
-        return ProgramRun::of(arguments, "xdotool", "DISPLAY=" + display).output;
+        return ProgramRun::of(arguments, "timeout 20 xdotool", "DISPLAY=" + display).output;
     }
 
     // Starts the game in a 375 x 667 window (half the design size) and answers its X window id.
