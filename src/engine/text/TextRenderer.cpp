@@ -73,7 +73,7 @@ const TtfLibrary* startedTtf() {
     if (!ttf) {
         std::fprintf(stderr, "warning: no text: SDL_ttf cannot be started: %s\n", SDL_GetError());
     }
-    StartTrace::mark("text library opened");
+    StartTrace::mark(ttf ? "SDL_ttf opened" : "SDL_ttf missing");
     return ttf;
 }
 
