@@ -26,17 +26,36 @@ SDL_Renderer* createRenderer(SDL_Window* window) {
 }
 
 // One load of its own keeps the GL library from being unloaded with the last window, which would
-// throw away the driver's state (and leave its memory unaccounted for).
-void keepGlLibraryLoaded() {
+// throw away the driver's state (and leave its memory unaccounted for). Answers whether there is
+// one.
+bool keepGlLibraryLoaded() {
+    static bool tried = false;
     static bool loaded = false;
-    if (loaded) {
-        return;
+    if (tried) {
+        return loaded;
     }
-    loaded = true;
-    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+    tried = true;
+    loaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    if (!loaded) {
         SDL_ClearError();
     }
     StartTrace::mark("GL library loaded");
+    return loaded;
+}
+
+// A window made for GL from the start: SDL's accelerated renderer would otherwise make the X
+// window again, as one for GL, before its first frame. Without GL, a plain one.
+SDL_Window* createWindow(const std::string& title, int width, int height, Uint32 flags, bool gl) {
+    if (gl) {
+        if (SDL_Window* window =
+                SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                 width, height, flags | SDL_WINDOW_OPENGL)) {
+            return window;
+        }
+        SDL_ClearError();
+    }
+    return SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                            height, flags);
 }
 
 }  // namespace
@@ -55,13 +74,12 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     StartTrace::mark("video started");
-    keepGlLibraryLoaded();
+    const bool gl = keepGlLibraryLoaded();
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (mode == Mode::Offscreen) {
         flags = SDL_WINDOW_HIDDEN;
     }
-    SDL_Window* created = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, width, height, flags);
+    SDL_Window* created = createWindow(title, width, height, flags, gl && mode == Mode::Window);
     if (!created) {
         std::fprintf(stderr, "warning: no window: %s\n", SDL_GetError());
         return nullptr;
