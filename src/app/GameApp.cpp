@@ -33,8 +33,11 @@ engine::ResolutionPolicy GameApp::designPolicyFor(engine::Size framePixels, floa
     return engine::ResolutionPolicy::KeepHeight;
 }
 
-void GameApp::prepareAhead() {
+void GameApp::setSearchPaths() {
     engine::Files::shared().setSearchPaths(kSearchPaths);
+}
+
+void GameApp::prepareAhead() {
     SplashLayer::prefetchPictures();
 }
 
@@ -46,7 +49,7 @@ bool GameApp::launchFinished() {
     view.setDesignResolution(kDesignSize,
                              designPolicyFor(view.frameSize(), Utils::getScreenScale()));
 
-    engine::Files::shared().setSearchPaths(kSearchPaths);
+    setSearchPaths();
     // Texts share page textures, so a screen's labels draw in a few batches instead of one each.
     engine::TextRenderer::shared().setPacking(true);
     runtime.runWithScene(SplashLayer::createScene());

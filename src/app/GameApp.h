@@ -26,8 +26,10 @@ class GameApp : public engine::Application {
     // a tablet or a square window, would leave too little height and push the tray off.)
     static engine::ResolutionPolicy designPolicyFor(engine::Size framePixels, float density);
 
-    // Before the window opens: the asset search paths, and the splash pictures decoding on the
-    // side while the platform sets up its window and graphics.
+    // Before anything is read: where the assets are looked for.
+    static void setSearchPaths();
+    // Before the window opens: the splash pictures decoding on the side while the platform sets
+    // up its window and graphics.
     static void prepareAhead();
 
     bool launchFinished() override;

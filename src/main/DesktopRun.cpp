@@ -377,7 +377,7 @@ int runDesktop(const ProgramOptions& given) {
     if (!options.assetDirectory.empty()) {
         files.setAssetRoot(options.assetDirectory);
     }
-    GameApp::prepareAhead();
+    GameApp::setSearchPaths();
     SplashHandOver::toGameScreen();
     if (const std::string problem = RuleTables::problem(); !problem.empty()) {
         std::fprintf(stderr, "quorvel: %s; the game cannot start without it\n", problem.c_str());
@@ -433,6 +433,11 @@ int runDesktop(const ProgramOptions& given) {
         engine::View(size, engine::Runtime::shared().view().designSize(),
                      engine::ResolutionPolicy::Stretch)
             .contentScale());
+    // Not before: on two cores the decoding would take the processor from the X server while
+    // the display connects, and a second thread makes every stdio call of the display's start
+    // take its lock (X's input method reads its compose table a character at a time). With
+    // the window's scale known the splash also inflates straight to its size.
+    GameApp::prepareAhead();
     auto window = engine::SdlWindow::open("Quorvel", static_cast<int>(size.width),
                                           static_cast<int>(size.height), mode);
     if (!window && !options.headless) {

@@ -65,6 +65,7 @@ int main() {
     auto& files = engine::Files::shared();
     files.setAssetRoot(kAssetRoot);
     files.setWritableDirectory(kDataDirectory);
+    GameApp::setSearchPaths();
     GameApp::prepareAhead();
     if (const std::string problem = RuleTables::problem(); !problem.empty()) {
         refuseToStart(problem);
