@@ -12,9 +12,9 @@
 //   visit every screen around the game between its moves.
 //
 // QUORVEL_PROGRAM_BEFORE, when set, names an earlier build of the program: it is measured in the
-// same way in the same run, for before-and-after ratios. QUORVEL_PINNED=1 starts every program
-// under `taskset` on two cores with Mesa's rasteriser on two threads: cores 0 and 1, or the list
-// in QUORVEL_PINNED_CORES (such as "2,3").
+// same way in the same run, for before-and-after ratios. QUORVEL_PINNED=1 starts every program,
+// and the X server they draw on, under `taskset` on two cores with Mesa's rasteriser on two
+// threads: cores 0 and 1, or the list in QUORVEL_PINNED_CORES (such as "2,3").
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -76,7 +76,15 @@ int freeDisplay() {
     return -1;
 }
 
-// One Xvfb for the whole run, stopped when the program ends.
+std::vector<std::string> command(std::vector<std::string> arguments) {
+    if (pinned()) {
+        arguments.insert(arguments.begin(), {"/usr/bin/taskset", "-c", pinnedCores()});
+    }
+    return arguments;
+}
+
+// One Xvfb for the whole run, stopped when the program ends. Pinned runs put it on the same two
+// cores as the programs, as on a machine of two cores.
 const std::string& display() {
     static std::optional<ChildProcess> server;
     static std::string name;
@@ -89,9 +97,9 @@ const std::string& display() {
     }
     const std::string candidate = ":" + std::to_string(number);
     server = ChildProcess::start(
-        {"/usr/bin/Xvfb", candidate, "-screen", "0",
-         std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24", "-nolisten",
-         "tcp"});
+        command({"/usr/bin/Xvfb", candidate, "-screen", "0",
+                 std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24",
+                 "-nolisten", "tcp"}));
     const fs::path socket = "/tmp/.X11-unix/X" + std::to_string(number);
     for (int wait = 0; server && wait < 100 && !fs::exists(socket); ++wait) {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -110,13 +118,6 @@ std::vector<std::string> windowEnvironment(const fs::path& trace) {
         environment.emplace_back("LP_NUM_THREADS=2");
     }
     return environment;
-}
-
-std::vector<std::string> command(std::vector<std::string> arguments) {
-    if (pinned()) {
-        arguments.insert(arguments.begin(), {"/usr/bin/taskset", "-c", pinnedCores()});
-    }
-    return arguments;
 }
 
 // A data directory whose player is past the first launch and the tutorial, so the board shows.
