@@ -9,6 +9,7 @@
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Together.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "platform/AdManager.h"
@@ -18,9 +19,14 @@
 namespace {
 
 const char* const kInterstitialSchedule = "maker_interstitial";
+constexpr const char* kAtlas = "game_over-0001.plist";
 const engine::Color kScoreColor(103, 102, 104, 255);
 
 }  // namespace
+
+void GameOverLayer::prefetchAtlases() {
+    engine::SpriteFrameCache::shared().prefetchFramesFromFile(kAtlas);
+}
 
 GameOverLayer* GameOverLayer::create(int score) {
     auto* layer = new GameOverLayer();
@@ -37,7 +43,7 @@ bool GameOverLayer::initWithScore(int score) {
         return false;
     }
     score_ = score;
-    atlases_.add("game_over-0001.plist");
+    atlases_.add(kAtlas);
     TouchSwallower::install(this);
     return true;
 }

@@ -23,6 +23,8 @@ class GameOverLayer : public BaseLayer {
     // An autoreleased layer for a game that ended with `score`, or nullptr when it cannot be
     // built. Loads "game_over-0001.plist".
     static GameOverLayer* create(int score);
+    // Starts decoding the message's pictures (ImageDecoder), for a game about to end.
+    static void prefetchAtlases();
 
     void onEnter() override;
 

@@ -175,7 +175,7 @@ bool GamePlayLayer::init() {
         return false;
     }
     for (const char* atlas : kAtlases) {
-        engine::SpriteFrameCache::shared().addFramesFromFile(atlas);
+        atlases_.add(atlas);
     }
     mShapePositionsAvailable.assign(3, true);
     cellSize_ = kCellSize;

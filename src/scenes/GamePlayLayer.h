@@ -10,6 +10,7 @@
 #include "app/BaseLayer.h"
 #include "engine/actions/IntervalAction.h"
 #include "engine/base/RefPtr.h"
+#include "engine/render/AtlasHold.h"
 #include "engine/render/AtlasWait.h"
 #include "engine/ui/TouchEventType.h"
 #include "game/GamePlayController.h"
@@ -208,6 +209,8 @@ class GamePlayLayer : public BaseLayer {
     // Guarded hand-overs to the screens laid over the game.
     void openSettingsLayer();
     void presentGameOverLayers(ActionList& leaving, ActionList& shaking);
+    // Starts decoding the pictures of the game-over message and the screens after it.
+    static void prefetchEndScreens();
 
     engine::RefPtr<GamePlayController> controller_;
     engine::RefPtr<TutorialController> tutorial_;
@@ -241,6 +244,9 @@ class GamePlayLayer : public BaseLayer {
     engine::RefPtr<engine::Node> trayContainer_;
     // The menu and the first-launch pages open once their pictures are ready.
     engine::AtlasWait opening_;
+    // Held for as long as the screen lives: a screen over it that draws from one of them too
+    // (the centre parts) leaves it loaded when it closes.
+    engine::AtlasHold atlases_;
     engine::RefPtr<engine::Node> scoreBanner_;
     engine::RefPtr<engine::Node> daysBanner_;
     engine::RefPtr<engine::Label> scoreLabel_;

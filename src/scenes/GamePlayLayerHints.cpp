@@ -211,15 +211,21 @@ void GamePlayLayer::showGameOverLayer() {
     presentGameOverLayers(leaving, shaking);
 }
 
+void GamePlayLayer::prefetchEndScreens() {
+    GameOverLayer::prefetchAtlases();
+    ResultLayer::prefetchAtlases();
+}
+
 // The game-over message is added hidden at once (its entrance and ad timer start while it is
 // hidden), shown after the screen has been cleared, and replaced by the result screen 2 s later.
 void GamePlayLayer::presentGameOverLayers(ActionList& leaving, ActionList& shaking) {
     ActionList ending;
     ending.emplace_back(togetherOf(shaking));
     ending.emplace_back(togetherOf(leaving));
+    // Asked for already when the last move was played; the screens after the message decode
+    // their pictures while it shows.
+    prefetchEndScreens();
     engine::RefPtr<GameOverLayer> message(GameOverLayer::create(controller_->getScore()));
-    // The screens after this one decode their pictures while the message shows.
-    ResultLayer::prefetchAtlases();
     if (message) {
         addChild(message.get(), kOverlayZOrder);
         message->setVisible(false);

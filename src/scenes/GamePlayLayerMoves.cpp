@@ -56,6 +56,10 @@ void GamePlayLayer::beginMove() {
 MoveOutcome GamePlayLayer::playMove(const GameMove& move) {
     auto batch = PersistentStoreHelper::batch();
     MoveOutcome outcome = controller_->playMove(move);
+    if (outcome.changedState() && outcome.gameOver) {
+        // The move plays out before the message shows: time to decode its pictures.
+        prefetchEndScreens();
+    }
     if (outcome.changedState() && outcome.gameOver && !finished_) {
         finished_ = true;
         AppController::getInstance()->finishGame(controller_->getScore(),

@@ -2,6 +2,8 @@
 #include <cmath>
 
 #include "app/VisibleRect.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/ListView.h"
@@ -91,6 +93,36 @@ TEST_F(EndOfGameTest, LastDropLeadsThroughResultAndRankingToExactlyOneNewGame) {
     harness.advance(1.5);
     EXPECT_EQ(screens.front()->controller()->getScore(), 0);
     EXPECT_FALSE(screens.front()->isGameOver());
+}
+
+// With pictures decoded ahead, as in the program: the move that ends the game asks for the
+// pictures of the message and of the screens after it while it plays out, so that the frames
+// showing them find them decoded (or nearly) instead of inflating them there.
+TEST_F(EndOfGameTest, LastMoveStartsDecodingTheEndScreensPictures) {
+    seedLastMove(120, 41);
+    engine::RefPtr<GamePlayLayer> ended(startGame());
+    ASSERT_TRUE(ended);
+    harness.decodeAhead(true);
+    engine::TextureCache& textures = engine::TextureCache::shared();
+    std::vector<std::string> pictures;
+    for (const char* atlas : {"game_over-0001.plist", "result-0001.plist", "ranking-0001.plist"}) {
+        pictures.push_back(engine::SpriteFrameCache::shared().pictureOf(atlas));
+        ASSERT_FALSE(textures.isLoading(pictures.back()) || textures.contains(pictures.back()))
+            << atlas;
+    }
+    dropSlotAt(ended.get(), 0, Point(0, 0));
+    ASSERT_EQ(count<GameOverLayer>(), 0);
+    for (const std::string& picture : pictures) {
+        EXPECT_TRUE(textures.isLoading(picture)) << picture << " asked for by the last move";
+    }
+    ASSERT_TRUE(advanceUntil(
+        [&] {
+            auto layers = all<GameOverLayer>();
+            return !layers.empty() && layers.front()->isVisible();
+        },
+        5.0));
+    EXPECT_NE(all<GameOverLayer>().front()->message(), nullptr);
+    EXPECT_TRUE(advanceUntil([&] { return count<ResultLayer>() == 1; }, 2.5));
 }
 
 TEST_F(EndOfGameTest, MakerInterstitialComesHalfASecondInFromTheSecondGameOfARunOn) {

@@ -1,6 +1,8 @@
 #include <functional>
 
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
 #include "platform/desktop/AdPresenter.h"
 #include "platform/desktop/DesktopAdService.h"
 #include "scenes/Block.h"
@@ -153,6 +155,24 @@ TEST_F(ShapeUnlockTest, ChoiceRedrawsTheBlocksOfTheGameScreen) {
     EXPECT_EQ(game->blockAt(Point(0, 1))->getModel().centerPart, 0);
     EXPECT_EQ(game->trayShape(0)->getModel().blocks.front().centerPart, 2);
     EXPECT_EQ(game->trayShape(1)->getModel().blocks.front().centerPart, 0);
+}
+
+// The parts screen draws from an atlas of the game screen: closing it must not take the game
+// screen's pictures away, or the next block drawn would read them again in its frame.
+TEST_F(ShapeUnlockTest, ClosingLeavesTheGameScreensPicturesLoaded) {
+    GamePlayLayer* game = startGame();
+    ASSERT_NE(game, nullptr);
+    const std::string atlas = "gear_extension-0001.plist";
+    const std::string picture = engine::SpriteFrameCache::shared().pictureOf(atlas);
+    ASSERT_TRUE(engine::TextureCache::shared().contains(picture));
+    tapButton("btn_menu.png");
+    tapButton("btn_settings_char.png");
+    ASSERT_EQ(count<ShapeUnlockLayer>(), 1);
+    tapButton("btn_v.png");
+    harness.step();
+    ASSERT_EQ(count<ShapeUnlockLayer>(), 0);
+    EXPECT_TRUE(engine::SpriteFrameCache::shared().hasFramesFromFile(atlas));
+    EXPECT_TRUE(engine::TextureCache::shared().contains(picture));
 }
 
 TEST_F(ShapeUnlockTest, LockedItemOffersTheVideoAndClosingTheOfferChangesNothing) {
