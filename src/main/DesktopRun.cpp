@@ -486,7 +486,7 @@ int runDesktop(const ProgramOptions& given) {
     hostConfig.writableDirectory = files.writableDirectory();
     hostConfig.showMakerInterstitial = [&overlay] {
         overlay->showMakerInterstitial();
-        engine::Runtime::shared().setNeedsRedraw();
+        engine::Runtime::shared().setNeedsDraw();
     };
     DesktopHost host(hostConfig);
     auto registry = std::make_shared<engine::HostCalls::Registry>();

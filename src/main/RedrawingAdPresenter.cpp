@@ -4,8 +4,10 @@
 
 namespace {
 
+// The overlay's nodes change, so drawing where the picture differs is enough: a countdown
+// that changes its number every frame must not redraw the whole window every frame.
 void redraw() {
-    engine::Runtime::shared().setNeedsRedraw();
+    engine::Runtime::shared().setNeedsDraw();
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include "platform/desktop/AdPresenter.h"
 
 // Passes the stand-in ad service's calls on to the overlay that shows them, and asks the
-// runtime for a redraw with each: these calls are the only way the advertisements change the
-// screen, so the frame loop can advance the service every frame without drawing every frame.
-// The presenter it passes on to is not owned.
+// runtime for a frame with each (drawn where the picture changed): these calls are the only way the
+// advertisements change the screen, so the frame loop can advance the service every frame without
+// drawing every frame. The presenter it passes on to is not owned.
 class RedrawingAdPresenter : public AdPresenter {
   public:
     explicit RedrawingAdPresenter(AdPresenter& shown) : shown_(shown) {}

@@ -100,6 +100,9 @@ class Runtime : public InputSink {
         changed_ = true;
         redrawAll_ = true;
     }
+    // The next step draws, but only where the picture differs from the frame on screen: for a
+    // change made outside the frame's input, tasks and actions (a service that sets a node).
+    void setNeedsDraw() { changed_ = true; }
     // When on, a step draws only when input, a task, a resize, an action or a schedule's
     // callback may have changed the picture (an idle window costs next to nothing), and then
     // only the window pixels that differ from the frame on screen, where the renderer keeps its

@@ -167,6 +167,50 @@ TEST(RuntimeTest, AMoveThenADelayDrawsOnlyWhileMoving) {
     EXPECT_TRUE(Runtime::shared().needsRedraw());
 }
 
+// Keeps its last frame, so the runtime may draw a frame again only where it changed.
+class AreaRecorder : public NullRenderer {
+  public:
+    void beginFrame(Color clearColor) override {
+        ++wholeFrames;
+        NullRenderer::beginFrame(clearColor);
+    }
+    bool beginPartialFrame(Color, const Rect& area) override {
+        areas.push_back(area);
+        return true;
+    }
+
+    int wholeFrames = 0;
+    std::vector<Rect> areas;
+};
+
+TEST(RuntimeTest, AskedForADrawTheStepDrawsOnlyWhatChangedAndARedrawDrawsAll) {
+    AreaRecorder renderer;
+    Harness harness;
+    harness.useRenderer(&renderer);
+    Runtime::shared().setDrawOnlyChanges(true);
+    harness.scene()->addChild(FilledRect::create(Point(0, 0), Point(750, 1334), Color(0, 0, 90)));
+    auto* counter = FilledRect::create(Point(100, 100), Point(120, 110), Color(255, 0, 0));
+    harness.scene()->addChild(counter);
+    harness.step();
+    ASSERT_EQ(renderer.wholeFrames, 1);
+
+    Runtime::shared().setNeedsDraw();
+    harness.step();
+    EXPECT_TRUE(renderer.areas.empty()) << "nothing changed, nothing drawn";
+
+    counter->setFillColor(Color(0, 255, 0));
+    Runtime::shared().setNeedsDraw();
+    harness.step();
+    EXPECT_EQ(renderer.wholeFrames, 1);
+    ASSERT_EQ(renderer.areas.size(), 1u);
+    EXPECT_LT(renderer.areas.front().size.width, 40);
+    EXPECT_LT(renderer.areas.front().size.height, 40);
+
+    Runtime::shared().setNeedsRedraw();
+    harness.step();
+    EXPECT_EQ(renderer.wholeFrames, 2);
+}
+
 TEST(RuntimeTest, StepsDrawIntoTheRendererAndStopIgnoresInput) {
     Harness harness;
     int frames = harness.nullRenderer().framesDrawn();
