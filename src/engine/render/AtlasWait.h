@@ -17,7 +17,8 @@ namespace engine {
 // While `then` runs the atlases are held, so a screen it opens finds them; a screen that is not
 // opened after all leaves them to be released. One wait at a time: a `start` while one is
 // pending is refused, so a second tap on the button that opens a screen opens it once; `then`
-// never runs once the AtlasWait is gone.
+// never runs once the AtlasWait is gone, and the pictures it had decoded leave the texture cache
+// unless an atlas of them was loaded meanwhile or another wait is for them.
 class AtlasWait {
   public:
     AtlasWait() = default;
@@ -29,15 +30,23 @@ class AtlasWait {
     bool start(const std::vector<std::string>& atlasFiles, std::function<void()> then);
     bool pending() const { return state_ != nullptr; }
 
+    // A picture waited for, and the atlas that draws from it.
+    struct Picture {
+        std::string atlas;
+        std::string file;
+    };
+
   private:
     struct State {
+        // Nothing once the wait is gone.
         AtlasWait* owner = nullptr;
         std::vector<std::string> atlases;
-        std::vector<std::string> pictures;
+        std::vector<Picture> pictures;
         std::function<void()> then;
     };
 
-    static void check(const std::weak_ptr<State>& waiting);
+    static void check(const std::shared_ptr<State>& state);
+    static void leaveUnused(const std::vector<Picture>& pictures);
     static void open(const std::vector<std::string>& atlases, const std::function<void()>& then);
 
     std::shared_ptr<State> state_;

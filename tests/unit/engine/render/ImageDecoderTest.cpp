@@ -191,12 +191,37 @@ TEST_F(ImageDecoderTest, AtlasWaitOpensOnceThePicturesAreIn) {
         Runtime::shared().step(1.0 / 60);
     }
     EXPECT_EQ(opened, 1) << "a wait that is gone opens nothing";
+    EXPECT_FALSE(TextureCache::shared().contains((dir / "menu.png").string()))
+        << "and leaves no picture behind that nothing draws from";
+
+    // Left while another wait is for the same picture, or once its atlas is loaded anyway, it
+    // leaves the picture to them.
+    AtlasWait second;
+    {
+        AtlasWait first;
+        EXPECT_TRUE(first.start({atlas}, [&] { opened += 100; }));
+        EXPECT_TRUE(second.start({atlas}, [&] { ++opened; }));
+    }
+    stepUntil([&] { return !second.pending(); });
+    EXPECT_EQ(opened, 2);
+    const std::string loaded = atlasFile("ranking");
+    {
+        AtlasWait left;
+        EXPECT_TRUE(left.start({loaded}, [&] { opened += 100; }));
+        SpriteFrameCache::shared().addFramesFromFile(loaded);
+    }
+    for (int frame = 0; frame < 5; ++frame) {
+        Runtime::shared().step(1.0 / 60);
+    }
+    EXPECT_TRUE(SpriteFrameCache::shared().hasFramesFromFile(loaded));
+    EXPECT_TRUE(TextureCache::shared().contains((dir / "ranking.png").string()));
+    EXPECT_EQ(opened, 2);
 
     decoder.setDecodingAhead(false);
     AtlasWait wait;
     EXPECT_TRUE(wait.start({atlasFile("credits")}, [&] { ++opened; }));
     decoder.setDecodingAhead(true);
-    EXPECT_EQ(opened, 2) << "without decoding ahead, at once";
+    EXPECT_EQ(opened, 3) << "without decoding ahead, at once";
     EXPECT_FALSE(wait.pending());
 }
 
