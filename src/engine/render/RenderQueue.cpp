@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -90,6 +91,26 @@ void pairEnds(std::size_t before, std::size_t now, Alike alike, Paired paired,
     }
     for (std::size_t j = head; j < now - tail; ++j) {
         leftNow(j);
+    }
+}
+
+// Whether two rectangles share a point, edges included: a triangle that samples one texel has
+// bounds of no size.
+bool touches(const Rect& a, const Rect& b) {
+    return a.minX() <= b.maxX() && b.minX() <= a.maxX() && a.minY() <= b.maxY() &&
+           b.minY() <= a.maxY();
+}
+
+// The triangles that sample `texels` (texture coordinates), where they lie.
+void addSampling(const std::vector<Vertex>& vertices, const std::vector<int>& indices,
+                 const Rect& texels, std::vector<Rect>& damage) {
+    for (std::size_t t = 0; t + 2 < indices.size(); t += 3) {
+        const Vertex& a = vertices[indices[t]];
+        const Vertex& b = vertices[indices[t + 1]];
+        const Vertex& c = vertices[indices[t + 2]];
+        if (touches(texels, triangleBounds(a.texCoord, b.texCoord, c.texCoord))) {
+            damage.push_back(triangleBounds(a.position, b.position, c.position));
+        }
     }
 }
 
@@ -359,7 +380,18 @@ std::vector<Rect> RenderQueue::joinAreas(const std::vector<Rect>& damaged, const
 // piece added or taken away shifts those after it), placed where the most pairs come out the
 // same; the run is damaged where it lies.
 void RenderQueue::addDifference(const Batch& before, const Batch& now, std::vector<Rect>& damage) {
-    if (before.texture != now.texture || before.textureStamp != stampOf(now.texture)) {
+    // Where the texture's pixels changed since the batch was drawn from it, when only a part of
+    // them did: the triangles that sample that part are drawn again, wherever they lie.
+    std::optional<Rect> changedTexels;
+    if (before.texture == now.texture && now.texture &&
+        before.textureStamp != now.texture->stamp()) {
+        changedTexels = now.texture->changedSince(before.textureStamp);
+        if (changedTexels) {
+            addSampling(now.vertices, now.indices, *changedTexels, damage);
+        }
+    }
+    if (before.texture != now.texture ||
+        (before.textureStamp != stampOf(now.texture) && !changedTexels)) {
         for (const Batch* batch : {&before, &now}) {
             if (!batch->indices.empty()) {
                 damage.push_back(batch->bounds);

@@ -54,8 +54,10 @@ class RenderQueue {
 
     // The window pixels where this frame's batches differ from those of the last frame sent:
     // the triangles that moved or changed (where they were and where they are now), the
-    // pieces of geometry added, removed or cut into other triangles, and the whole of batches
-    // whose texture or pixels changed or that came or went. Batches and pieces alike at the
+    // pieces of geometry added, removed or cut into other triangles, the triangles that sample
+    // the part of their texture whose pixels changed (a text added to a shared page), and the
+    // whole of batches whose texture changed, whose texture cannot tell which of its pixels
+    // changed, or that came or went. Batches and pieces alike at the
     // start and at the end of a frame are paired, so one added or taken away in the middle
     // (a shape picked up, a ghost shown) damages only itself. Nothing when the frame is the
     // same picture; the whole output when no frame was sent yet.

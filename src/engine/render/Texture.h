@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
@@ -35,7 +36,18 @@ class Texture : public Ref {
     // Differs between any two textures and changes whenever the pixels of this one do, so that
     // a frame can tell whether what it drew from a texture is still what is on screen.
     unsigned long stamp() const { return stamp_; }
-    void pixelsChanged() { stamp_ = nextStamp(); }
+    // Any of the pixels may have changed.
+    void pixelsChanged() {
+        stamp_ = nextStamp();
+        wholeChange_ = stamp_;
+        changes_.clear();
+    }
+    // Only the pixels of `area` (texture pixels) changed: a text added to a shared page leaves
+    // what the others drew from it as it was.
+    void pixelsChanged(const Rect& area);
+    // Where the pixels changed after the texture had `stamp`, in texture coordinates (grown by a
+    // pixel, which filtering may read); nothing when that is not known and all may differ.
+    std::optional<Rect> changedSince(unsigned long stamp) const;
 
   protected:
     Texture(int width, int height, void* handle)
@@ -43,6 +55,7 @@ class Texture : public Ref {
           height_(height),
           handle_(handle),
           stamp_(nextStamp()),
+          wholeChange_(stamp_),
           contentSize_(static_cast<float>(width), static_cast<float>(height)) {}
 
     // For the renderer that made it: the texture now holds other pixels, of another size, in
@@ -55,6 +68,13 @@ class Texture : public Ref {
     }
 
   private:
+    struct Change {
+        unsigned long stamp;
+        Rect area;
+    };
+    // The changes of parts since the last whole one, the latest kKeptChanges of them.
+    static constexpr std::size_t kKeptChanges = 16;
+
     static unsigned long nextStamp() {
         static unsigned long last = 0;
         return ++last;
@@ -64,9 +84,53 @@ class Texture : public Ref {
     int height_;
     void* handle_;
     unsigned long stamp_;
+    // Nothing is known of changes before this stamp.
+    unsigned long wholeChange_;
+    std::vector<Change> changes_;
     Size contentSize_;
     std::optional<Point> solidTexel_;
 };
+
+inline void Texture::pixelsChanged(const Rect& area) {
+    stamp_ = nextStamp();
+    if (width_ <= 0 || height_ <= 0) {
+        pixelsChanged();
+        return;
+    }
+    if (changes_.size() == kKeptChanges) {
+        wholeChange_ = changes_.front().stamp;
+        changes_.erase(changes_.begin());
+    }
+    const float w = static_cast<float>(width_);
+    const float h = static_cast<float>(height_);
+    const float x0 = std::max(0.0f, area.minX() - 1) / w;
+    const float y0 = std::max(0.0f, area.minY() - 1) / h;
+    const float x1 = std::min(w, area.maxX() + 1) / w;
+    const float y1 = std::min(h, area.maxY() + 1) / h;
+    changes_.push_back({stamp_, Rect(x0, y0, x1 - x0, y1 - y0)});
+}
+
+inline std::optional<Rect> Texture::changedSince(unsigned long stamp) const {
+    if (stamp < wholeChange_) {
+        return std::nullopt;
+    }
+    std::optional<Rect> changed;
+    for (const Change& change : changes_) {
+        if (change.stamp <= stamp) {
+            continue;
+        }
+        if (!changed) {
+            changed = change.area;
+            continue;
+        }
+        const float x0 = std::min(changed->minX(), change.area.minX());
+        const float y0 = std::min(changed->minY(), change.area.minY());
+        const float x1 = std::max(changed->maxX(), change.area.maxX());
+        const float y1 = std::max(changed->maxY(), change.area.maxY());
+        changed = Rect(x0, y0, x1 - x0, y1 - y0);
+    }
+    return changed ? changed : Rect();
+}
 
 inline float Texture::scale() const {
     if (contentSize_.width <= 0 || contentSize_.height <= 0) {

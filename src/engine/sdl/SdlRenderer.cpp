@@ -199,7 +199,8 @@ bool SdlRenderer::updateTextureRows(Texture& texture, int x, int y, int width, i
         0) {
         return false;
     }
-    own->pixelsChanged();
+    own->pixelsChanged(Rect(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+                            static_cast<float>(rows)));
     return true;
 }
 

@@ -195,6 +195,53 @@ TEST_P(PartialRedrawTest, TheSamePictureIsNoDamageAndAChangedTextureIsAll) {
         << "every quad of the texture is damaged, the large one in the middle too";
 }
 
+// A text added to a shared page changes only its own part of the page: what the other quads drew
+// from it is still on screen, so only the quads that sample the changed part are drawn again.
+TEST_P(PartialRedrawTest, PixelsChangedInAPartOfATextureDamageOnlyTheQuadsSamplingIt) {
+    if (GetParam() == testing::Drawing::Software) {
+        return;
+    }
+    Image page(32, 16, Color(240, 240, 240));
+    RefPtr<Texture> shared = window->renderer().createTexture(page);
+    auto quad = [&](const Rect& r, float u0, float u1) {
+        const Color white(255, 255, 255);
+        Vertex v[4] = {{{r.minX(), r.minY()}, white, {u0, 1}},
+                       {{r.maxX(), r.minY()}, white, {u1, 1}},
+                       {{r.minX(), r.maxY()}, white, {u0, 0}},
+                       {{r.maxX(), r.maxY()}, white, {u1, 0}}};
+        queue->addQuad(shared.get(), v);
+    };
+    auto add = [&] {
+        queue->beginFrame();
+        quad(Rect(5, 5, 70, 70), 0, 0.25f);
+        quad(Rect(80, 80, 12, 12), 0.5f, 1);
+    };
+    auto drawWhole = [&] {
+        add();
+        window->renderer().beginFrame(kClear);
+        queue->flush();
+        Image pixels = window->renderer().readPixels();
+        window->renderer().endFrame();
+        return pixels;
+    };
+    drawWhole();
+    ASSERT_TRUE(
+        window->renderer().updateTexture(*shared, 16, 0, Image(16, 16, Color(200, 40, 40))));
+    add();
+    const RenderQueue::Damage damage = queue->damageSinceLastFrame();
+    ASSERT_TRUE(damage.any);
+    EXPECT_LT(damage.area.size.width * damage.area.size.height, 40.0f * 40.0f)
+        << "the large quad samples none of the new pixels";
+    for (const Rect& area : damage.areas) {
+        ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, area));
+        queue->sendBatches(&area);
+    }
+    queue->frameSent();
+    const Image partial = window->renderer().readPixels();
+    window->renderer().endFrame();
+    expectSamePixels(partial, drawWhole(), "new pixels in a part of the texture");
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest,
                          ::testing::Values(testing::Drawing::Accelerated,
                                            testing::Drawing::Software),
