@@ -100,10 +100,13 @@ void SplashLayer::constructLayout() {
         engine::Delay::create(kHoldSeconds),
         engine::BoundAction::create(first, engine::FadeOut::create(kFadeSeconds)),
         engine::BoundAction::create(second, engine::FadeIn::create(kFadeSeconds)),
-        // Halfway through the hold no frame is drawn: the text libraries open there rather than
-        // in the game screen's first frame.
+        // Halfway through the hold no frame is drawn: the text libraries open there, and the
+        // following screen does what it can ahead, rather than in the game screen's first frame.
         engine::Delay::create(kHoldSeconds / 2),
-        engine::CallFunction::create([] { engine::TextRenderer::shared().prepare(); }),
+        engine::CallFunction::create([this] {
+            engine::TextRenderer::shared().prepare();
+            prepareFollowingScreen();
+        }),
         engine::Delay::create(kHoldSeconds / 2),
         engine::CallFunction::create([this] { handOver(); }),
     }));
@@ -112,6 +115,12 @@ void SplashLayer::constructLayout() {
 void SplashLayer::prefetchFollowingScreen() {
     if (following_.prefetch) {
         following_.prefetch();
+    }
+}
+
+void SplashLayer::prepareFollowingScreen() {
+    if (following_.prepare) {
+        following_.prepare();
     }
 }
 

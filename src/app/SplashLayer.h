@@ -24,11 +24,13 @@ class SplashLayer : public BaseLayer {
     static constexpr float kHoldSeconds = 0.7f;
     static constexpr float kFadeSeconds = 0.5f;
 
-    // The screen that follows the splash: how to make it (autoreleased, or nothing), and how to
-    // start its pictures decoding while the splash shows.
+    // The screen that follows the splash: how to make it (autoreleased, or nothing), how to
+    // start its pictures decoding while the splash shows, and work its first frame would do
+    // that can be done ahead (run in a frame of the last hold, where nothing moves).
     struct FollowingScreen {
         std::function<engine::Node*()> create;
         std::function<void()> prefetch;
+        std::function<void()> prepare;
     };
 
     // The screen every splash made without one of its own hands over to.
@@ -50,6 +52,7 @@ class SplashLayer : public BaseLayer {
 
     void constructLayout();
     void prefetchFollowingScreen();
+    void prepareFollowingScreen();
     void handOver();
 
     FollowingScreen following_;

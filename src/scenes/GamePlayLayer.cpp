@@ -28,6 +28,7 @@
 #include "engine/scene/FilledRect.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
+#include "engine/text/TextRenderer.h"
 #include "platform/Fonts.h"
 #include "scenes/Block.h"
 #include "scenes/BoardCell.h"
@@ -55,6 +56,18 @@ constexpr int kBlockZOrder = 2;
 
 const char* const kAtlases[] = {"block-0001.plist", "game_play-0001.plist", "robots-0001.plist",
                                 "gear_extension-0001.plist", "animation_construct-0001.plist"};
+
+// Text sizes of the screen's own labels.
+constexpr float kTutorialTextSize = 24.0f;
+constexpr float kTitleTextSize = 30.0f;
+constexpr float kCounterTextSize = 50.0f;
+
+engine::TextStyle textStyle(const char* fontFile, float size) {
+    engine::TextStyle style;
+    style.fontFile = fontFile;
+    style.fontSize = size;
+    return style;
+}
 
 std::string decimal(int value) {
     return std::to_string(value);
@@ -167,6 +180,16 @@ GamePlayLayer::~GamePlayLayer() = default;
 void GamePlayLayer::prefetchAtlases() {
     for (const char* atlas : kAtlases) {
         engine::SpriteFrameCache::shared().prefetchFramesFromFile(atlas);
+    }
+}
+
+void GamePlayLayer::prepareText() {
+    engine::TextRenderer& text = engine::TextRenderer::shared();
+    for (const float size : {kTitleTextSize, kCounterTextSize}) {
+        text.render("x 0123456789", textStyle(Fonts::kNumbers, size));
+    }
+    for (const float size : {kTutorialTextSize, kTitleTextSize}) {
+        text.render("日経過", textStyle(Fonts::kText, size));
     }
 }
 
@@ -333,7 +356,7 @@ void GamePlayLayer::constructUI() {
 
     tutorial_ = TutorialController::create();
 
-    tutorialLabel_ = engine::Label::create("", Fonts::kText, 24);
+    tutorialLabel_ = engine::Label::create("", Fonts::kText, kTutorialTextSize);
     tutorialLabel_->setTextColor(Palette::kPanelText);
     tutorialLabel_->setAnchorPoint({0, 0});
     tutorialLabel_->setPosition(48, top - 200);
@@ -368,7 +391,7 @@ void GamePlayLayer::layOutBanners() {
     scoreBanner_ = createBanner(Palette::kTeal, bannerWidth, bannerHeight);
     scoreBanner_->setPosition(0, top - 450);
     addChild(scoreBanner_.get(), 2);
-    auto* scoreTitle = engine::Label::create("Score", Fonts::kNumbers, 30);
+    auto* scoreTitle = engine::Label::create("Score", Fonts::kNumbers, kTitleTextSize);
     scoreTitle->setTextColor(kWhite);
     scoreTitle->setAnchorPoint({0.5f, 1});
     scoreTitle->setPosition(bannerWidth / 2, bannerHeight - 4);
@@ -377,19 +400,21 @@ void GamePlayLayer::layOutBanners() {
     daysBanner_ = createBanner(kWhite, bannerWidth, bannerHeight);
     daysBanner_->setPosition(width / 2, scoreBanner_->position().y);
     addChild(daysBanner_.get(), 2);
-    auto* daysTitle = engine::Label::create("Days", Fonts::kNumbers, 30);
+    auto* daysTitle = engine::Label::create("Days", Fonts::kNumbers, kTitleTextSize);
     daysTitle->setTextColor(Palette::kTeal);
     daysTitle->setAnchorPoint({0.5f, 1});
     daysTitle->setPosition(bannerWidth / 2, bannerHeight - 4);
     daysBanner_->addChild(daysTitle);
 
-    scoreLabel_ = engine::Label::create(decimal(controller_->getScore()), Fonts::kNumbers, 50);
+    scoreLabel_ =
+        engine::Label::create(decimal(controller_->getScore()), Fonts::kNumbers, kCounterTextSize);
     scoreLabel_->setTextColor(kWhite);
     scoreLabel_->setAnchorPoint({0.5f, 0});
     scoreLabel_->setPosition(bannerWidth / 2, 6);
     scoreBanner_->addChild(scoreLabel_.get());
 
-    dayLabel_ = engine::Label::create(decimal(controller_->getStepCounter()), Fonts::kNumbers, 50);
+    dayLabel_ = engine::Label::create(decimal(controller_->getStepCounter()), Fonts::kNumbers,
+                                      kCounterTextSize);
     dayLabel_->setTextColor(Palette::kTeal);
     dayLabel_->setAnchorPoint({0.5f, 0});
     dayLabel_->setPosition(bannerWidth / 2, 6);
@@ -418,7 +443,7 @@ void GamePlayLayer::constructTorchBlockCounter() {
     addChild(torchIcon_.get(), kTorchIconZOrder);
 
     torchCountLabel_ = engine::Label::create("x " + decimal(controller_->getTouchBlockCounter()),
-                                             Fonts::kNumbers, 30);
+                                             Fonts::kNumbers, kTitleTextSize);
     torchCountLabel_->setTextColor(kBlack);
     torchCountLabel_->setAnchorPoint({0, 0});
     torchCountLabel_->setPosition(iconPosition.x + kCellSize * 0.5f + 32, iconPosition.y);

@@ -72,6 +72,9 @@ class GamePlayLayer : public BaseLayer {
     static GamePlayLayer* create();
     // Starts decoding the screen's atlases ahead of its creation (see ImageDecoder).
     static void prefetchAtlases();
+    // Opens the faces the screen's texts are drawn in and draws a text in each, so that its
+    // first frame draws only its own texts (the first text drawn pays for the font machinery).
+    static void prepareText();
 
     void onEnter() override;
     void onExit() override;

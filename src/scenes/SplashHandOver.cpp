@@ -7,5 +7,6 @@ void SplashHandOver::toGameScreen() {
     SplashLayer::setFollowingScreen({
         .create = [] { return GamePlayLayer::create(); },
         .prefetch = [] { GamePlayLayer::prefetchAtlases(); },
+        .prepare = [] { GamePlayLayer::prepareText(); },
     });
 }

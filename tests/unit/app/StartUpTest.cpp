@@ -133,6 +133,38 @@ TEST_F(StartUpTest, TextLibrariesOpenWhileTheSplashHoldsStill) {
     EXPECT_EQ(harness_.findFirst<GamePlayLayer>(), nullptr);
 }
 
+// What the following screen's first frame can do ahead (its texts' faces) is done once, in the
+// last hold, where the splash draws nothing, and before the screen is made.
+TEST_F(StartUpTest, FollowingScreenIsPreparedOnceInTheLastHoldBeforeItIsMade) {
+    int prepared = 0;
+    int made = 0;
+    int shownWhenPrepared = -1;
+    engine::Sprite* second = nullptr;
+    auto* splash = SplashLayer::create({.create = [&]() -> engine::Node* {
+                                            ++made;
+                                            return nullptr;
+                                        },
+                                        .prefetch = nullptr,
+                                        .prepare =
+                                            [&] {
+                                                ++prepared;
+                                                shownWhenPrepared = second->opacity();
+                                                EXPECT_EQ(made, 0);
+                                            }});
+    harness_.scene()->addChild(splash);
+    second = spriteNamed(splash, "splash_2.png");
+    ASSERT_NE(second, nullptr);
+    harness_.advance(1.9);
+    EXPECT_EQ(prepared, 0) << "not while the pictures fade";
+    harness_.advance(0.4);
+    EXPECT_EQ(prepared, 1);
+    EXPECT_EQ(shownWhenPrepared, 255) << "once the second picture is fully in";
+    EXPECT_EQ(made, 0);
+    harness_.advance(0.1 + engine::Runtime::kFixedStep);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(prepared, 1);
+}
+
 TEST_F(StartUpTest, SplashSwallowsTouchesAndWaitsInTheBackground) {
     int taps = 0;
     auto* beneath = engine::Node::create();
