@@ -8,7 +8,7 @@ packages=(
   # toolchain
   cmake ninja-build g++ ccache pkg-config clang-format clang-tidy
   # engine and game
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libpng-dev libmpg123-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev libmpg123-dev
   libsqlite3-dev rapidjson-dev libpugixml-dev libfontconfig-dev
   libgl1-mesa-dri libegl-mesa0
   # asset generation

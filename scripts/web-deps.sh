@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries of the browser build (SDL2, SDL2_ttf with FreeType and HarfBuzz,
-# SDL2_mixer, SDL2_image, SQLite, pugixml) with Debian's emscripten from Debian's source
+# SDL2_mixer, libpng with zlib, SQLite, pugixml) with Debian's emscripten from Debian's source
 # packages, once. The result is cached outside the clone under a key made of the source package
 # versions, the compiler version, the flags and this script, so later builds only find it.
 # Prints the prefix (include/, lib/) on its last line.
@@ -9,7 +9,7 @@ set -euo pipefail
 cache_root="${QUORVEL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/quorvel/web}"
 jobs="${QUORVEL_WEB_JOBS:-6}"
 cflags="-O2"
-sources=(libsdl2 libsdl2-ttf libsdl2-mixer libsdl2-image freetype harfbuzz sqlite3 pugixml)
+sources=(libsdl2 libsdl2-ttf libsdl2-mixer zlib libpng1.6 freetype harfbuzz sqlite3 pugixml)
 src_list=/etc/apt/sources.list.d/quorvel-web-src.sources
 
 export NODE_PATH=/usr/share/nodejs
@@ -48,7 +48,24 @@ EOF
 
 # The version apt-get source fetches: the candidate of the highest priority.
 source_version() {
-  apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -V | tail -n 1
+  source_versions "$1" | head -n 1
+}
+
+# Every version the source entries list, newest first.
+source_versions() {
+  apt-cache showsrc --only-source "$1" | sed -n 's/^Version: //p' | sort -Vru
+}
+
+# The newest version of package $1 that the mirrors still hold (an index may list an update
+# whose files are gone from its pool).
+fetch_source() {
+  local version
+  for version in $(source_versions "$1"); do
+    if apt-get source -qq --download-only "$1=$version" >/dev/null 2>&1; then
+      return
+    fi
+  done
+  apt-get source -qq --download-only "$1=$(source_version "$1")"
 }
 
 cache_key() {
@@ -66,8 +83,7 @@ fetch_sources() {
   (
     cd "$dir"
     for p in "${sources[@]}"; do
-      apt-get source -qq --download-only "$p=$(source_version "$p")" >/dev/null 2>&1 ||
-        apt-get source -qq --download-only "$p=$(source_version "$p")"
+      fetch_source "$p"
     done
     for dsc in *.dsc; do
       dpkg-source -q -x "$dsc" >>dpkg-source.log 2>&1
@@ -154,17 +170,33 @@ build_sdl2_mixer() {
   cp "$src/include/SDL_mixer.h" "$prefix/include/SDL2/"
 }
 
-build_sdl2_image() {
-  log "SDL2_image"
+# zlib's inflate and deflate, all libpng needs of it.
+build_zlib() {
+  log "zlib"
   local src
-  src="$(src_dir libsdl2-image)"
+  src="$(src_dir zlib)"
   local files=()
-  for f in "$src"/IMG*.c; do
-    case "$f" in */IMG_WIC.c) ;; *) files+=("$f") ;; esac
+  for f in adler32 compress crc32 deflate inffast inflate inftrees trees uncompr zutil; do
+    files+=("$src/$f.c")
   done
-  compile_library libSDL2_image -DLOAD_PNG -DUSE_STBIMAGE -I"$prefix/include/SDL2" \
-    -I"$src" -- "${files[@]}"
-  cp "$src/SDL_image.h" "$prefix/include/SDL2/"
+  compile_library libz -I"$src" -- "${files[@]}"
+  cp "$src/zlib.h" "$src/zconf.h" "$prefix/include/"
+}
+
+# libpng with the configuration its source ships prebuilt (every reader and writer, the
+# simplified ones among them).
+build_libpng() {
+  log "libpng"
+  local src
+  src="$(src_dir libpng1.6)"
+  cp "$src/scripts/pnglibconf.h.prebuilt" "$prefix/include/pnglibconf.h"
+  cp "$src/png.h" "$src/pngconf.h" "$prefix/include/"
+  local files=()
+  for f in png pngerror pngget pngmem pngpread pngread pngrio pngrtran pngrutil pngset pngtrans \
+    pngwio pngwrite pngwtran pngwutil; do
+    files+=("$src/$f.c")
+  done
+  compile_library libpng -I"$prefix/include" -- "${files[@]}"
 }
 
 # SQLite's source tree makes its single-file amalgamation with tclsh.
@@ -214,10 +246,11 @@ jobs=$((jobs > 1 ? jobs - 1 : 1)) build_sdl2
 wait "$harfbuzz_job"
 build_sdl2_ttf
 build_sdl2_mixer
-build_sdl2_image
+build_zlib
+build_libpng
 build_sqlite
 build_pugixml
-for p in "${sources[@]}"; do echo "$p $(source_version "$p")"; done >"$prefix/versions.txt"
+(cd "$work" && ls -1 ./*.dsc) | sed 's|^\./||; s|\.dsc$||' >"$prefix/versions.txt"
 echo "$cflags" >"$prefix/flags.txt"
 touch "$prefix/.complete"
 

@@ -60,7 +60,7 @@ echo "ok   lintian: no error"
 # dependency is a package this machine has.
 depends=$(dpkg-deb -f "$deb" Depends)
 names=" $(sed -E 's/ \([^)]*\)//g; s/,/ /g' <<<"$depends") "
-for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libmpg123-0 libsdl2-image-2.0-0 \
+for library in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libmpg123-0 libpng16-16 \
   libsqlite3-0 libpugixml1v5 libfontconfig1 libc6 libstdc++6; do
   [[ "$names" == *" $library "* ]] || { echo "FAIL Depends lacks $library"; exit 1; }
 done

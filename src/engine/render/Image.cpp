@@ -1,19 +1,14 @@
 #include "engine/render/Image.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
+#include <png.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
+#include <cstdio>
 
 #include "engine/base/FileReplacement.h"
 #include "engine/render/RowShrinker.h"
-
-#ifndef __EMSCRIPTEN__
-#include <png.h>
-#endif
 
 namespace engine {
 
@@ -26,11 +21,11 @@ struct PngSize {
     std::uint64_t height = 0;
 };
 
-std::optional<PngSize> pngSize(SDL_RWops* file) {
+std::optional<PngSize> pngSize(std::FILE* file) {
     static constexpr std::array<std::uint8_t, 16> kStart = {
         0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
     std::array<std::uint8_t, 24> bytes{};
-    if (SDL_RWread(file, bytes.data(), 1, bytes.size()) != bytes.size() ||
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
         !std::equal(kStart.begin(), kStart.end(), bytes.begin())) {
         return std::nullopt;
     }
@@ -53,18 +48,7 @@ std::string refusalOf(const std::optional<PngSize>& size) {
     return "";
 }
 
-// The surface in four bytes a pixel, red first: the one loaded when it is so already (as SDL's
-// PNG reader gives most pictures), otherwise a converted copy, the loaded one freed.
-SDL_Surface* inRgba(SDL_Surface* loaded) {
-    if (!loaded || loaded->format->format == SDL_PIXELFORMAT_RGBA32) {
-        return loaded;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    return rgba;
-}
-
-// The surface's rows, shrunk.
+// The rows, shrunk.
 Image shrunkRows(const std::uint8_t* pixels, int width, int height, std::size_t pitch, int toWidth,
                  int toHeight) {
     RowShrinker shrinker(width, height, toWidth, toHeight);
@@ -74,69 +58,95 @@ Image shrunkRows(const std::uint8_t* pixels, int width, int height, std::size_t 
     return shrinker.finish();
 }
 
-#ifndef __EMSCRIPTEN__
+int shownPixels(std::uint32_t pixels, float shown) {
+    return static_cast<int>(std::ceil(static_cast<double>(pixels) * shown));
+}
+
 // A damaged file is said so by the caller (TextureCache), once per name.
 void quietWarning(png_structp, png_const_charp) {}
 [[noreturn]] void quietError(png_structp png, png_const_charp) {
     png_longjmp(png, 1);
 }
 
-// libpng reads from the file the picture was opened as; a short read is a damaged file.
-void readFromFile(png_structp png, png_bytep into, png_size_t length) {
-    auto* file = static_cast<SDL_RWops*>(png_get_io_ptr(png));
-    if (SDL_RWread(file, into, 1, length) != length) {
-        png_error(png, "file ends early");
-    }
-}
+// What a read fills in. It lives outside the function that libpng may jump back into, so that
+// whatever it holds is freed however the read ends.
+struct PngRead {
+    std::vector<std::uint8_t> row;
+    std::vector<png_bytep> rows;
+    std::optional<RowShrinker> shrinker;
+    Image picture;
+};
 
-// Reads the rows of a PNG file that is not interlaced, as four bytes a pixel, into a shrinker
-// made for its size; false on a damaged file (libpng jumps back here) or an interlaced one.
-bool readRows(png_structp png, png_infop info, SDL_RWops* file, int toWidth, int toHeight,
-              std::vector<std::uint8_t>& row, std::optional<RowShrinker>& shrinker) {
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        return false;
-    }
-    png_set_read_fn(png, file, readFromFile);
-    png_read_info(png, info);
-    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE) {
-        return false;
-    }
+// Every PNG as four bytes a pixel, red first: palettes and grey expanded, 16-bit channels cut to
+// 8, an opaque alpha added where the file has none.
+void askForRgba(png_structp png) {
     png_set_expand(png);
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
+}
+
+// The whole picture, into `read.picture`.
+void readWhole(png_structp png, int width, int height, PngRead& read) {
+    read.picture = Image(width, height);
+    read.rows.resize(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        read.rows[static_cast<std::size_t>(y)] =
+            read.picture.data() + static_cast<std::size_t>(y) * width * 4;
+    }
+    png_read_image(png, read.rows.data());
+}
+
+// Reads the PNG file, at its start, into `read.picture`, shrunk to `shown` of its size when that
+// is below 1; false on a damaged file (libpng jumps back here). A picture shrunk is taken row by
+// row as libpng inflates it, so that it is never held at its full size; an interlaced one, whose
+// rows come in several passes, is read whole first.
+bool readPng(png_structp png, png_infop info, std::FILE* file, float shown, PngRead& read) {
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        return false;
+    }
+    png_init_io(png, file);
+    png_read_info(png, info);
+    askForRgba(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    const auto width = static_cast<int>(png_get_image_width(png, info));
-    const auto height = static_cast<int>(png_get_image_height(png, info));
+    const std::uint32_t width = png_get_image_width(png, info);
+    const std::uint32_t height = png_get_image_height(png, info);
     if (png_get_rowbytes(png, info) != static_cast<std::size_t>(width) * 4) {
         return false;
     }
-    row.resize(static_cast<std::size_t>(width) * 4);
-    shrinker.emplace(width, height, toWidth, toHeight);
-    for (int y = 0; y < height; ++y) {
-        png_read_row(png, row.data(), nullptr);
-        shrinker->addRow(row.data());
+    const int w = static_cast<int>(width);
+    const int h = static_cast<int>(height);
+    if (shown >= 1.0f || passes > 1) {
+        readWhole(png, w, h, read);
+        if (shown < 1.0f) {
+            read.picture =
+                read.picture.shrunkTo(shownPixels(width, shown), shownPixels(height, shown));
+        }
+        return true;
     }
+    read.row.resize(static_cast<std::size_t>(width) * 4);
+    read.shrinker.emplace(w, h, shownPixels(width, shown), shownPixels(height, shown));
+    for (int y = 0; y < h; ++y) {
+        png_read_row(png, read.row.data(), nullptr);
+        read.shrinker->addRow(read.row.data());
+    }
+    read.picture = read.shrinker->finish();
     return true;
 }
 
-// The PNG file, read from its start, shrunk as its rows are inflated, so that the picture is
-// never held at its full size; nothing when libpng cannot read it row by row (SDL_image then
-// reads it whole).
-std::optional<Image> shrunkWhileRead(SDL_RWops* file, int toWidth, int toHeight) {
+std::optional<Image> readPicture(std::FILE* file, float shown) {
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<std::uint8_t> row;
-    std::optional<RowShrinker> shrinker;
-    std::optional<Image> shrunk;
-    if (info && readRows(png, info, file, toWidth, toHeight, row, shrinker)) {
-        shrunk = shrinker->finish();
-    }
+    PngRead read;
+    const bool done = info && readPng(png, info, file, shown, read);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
-    return shrunk;
+    if (!done) {
+        return std::nullopt;
+    }
+    return std::move(read.picture);
 }
-#endif
 
 }  // namespace
 
@@ -158,67 +168,30 @@ std::optional<Image> Image::load(const std::string& path) {
 
 std::optional<Image> Image::load(const std::string& path, const std::function<float()>& scale,
                                  Size* fullSize) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         return std::nullopt;
     }
     // The size is read from the same open file that is then decoded.
     const std::optional<PngSize> size = pngSize(file);
-    if (!refusalOf(size).empty() || SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-        SDL_RWclose(file);
-        return std::nullopt;
+    std::optional<Image> picture;
+    if (refusalOf(size).empty() && std::fseek(file, 0, SEEK_SET) == 0) {
+        picture = readPicture(file, scale());
     }
-    const float shown = scale();
-    const int toWidth = static_cast<int>(std::ceil(static_cast<double>(size->width) * shown));
-    const int toHeight = static_cast<int>(std::ceil(static_cast<double>(size->height) * shown));
-#ifndef __EMSCRIPTEN__
-    if (shown < 1.0f) {
-        if (std::optional<Image> shrunk = shrunkWhileRead(file, toWidth, toHeight)) {
-            SDL_RWclose(file);
-            if (fullSize) {
-                *fullSize = Size(static_cast<float>(size->width), static_cast<float>(size->height));
-            }
-            return shrunk;
-        }
-        if (SDL_RWseek(file, 0, RW_SEEK_SET) != 0) {
-            SDL_RWclose(file);
-            return std::nullopt;
-        }
+    std::fclose(file);
+    if (picture && fullSize) {
+        *fullSize = Size(static_cast<float>(size->width), static_cast<float>(size->height));
     }
-#endif
-    SDL_Surface* rgba = inRgba(IMG_LoadPNG_RW(file));
-    SDL_RWclose(file);
-    if (!rgba) {
-        return std::nullopt;
-    }
-    if (fullSize) {
-        *fullSize = Size(static_cast<float>(rgba->w), static_cast<float>(rgba->h));
-    }
-    SDL_LockSurface(rgba);
-    const auto* source = static_cast<const std::uint8_t*>(rgba->pixels);
-    const auto pitch = static_cast<std::size_t>(rgba->pitch);
-    Image image;
-    if (shown < 1.0f) {
-        image = shrunkRows(source, rgba->w, rgba->h, pitch, toWidth, toHeight);
-    } else {
-        image = Image(rgba->w, rgba->h);
-        const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
-        for (int y = 0; y < rgba->h; ++y) {
-            std::memcpy(image.data() + y * rowBytes, source + y * pitch, rowBytes);
-        }
-    }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return picture;
 }
 
 std::string Image::refusal(const std::string& path) {
-    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         return "";
     }
     std::string reason = refusalOf(pngSize(file));
-    SDL_RWclose(file);
+    std::fclose(file);
     return reason;
 }
 
@@ -226,16 +199,16 @@ bool Image::savePng(const std::string& path) const {
     if (empty()) {
         return false;
     }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(pixels_.data()), width_,
-                                           height_, 32, width_ * 4, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) {
-        return false;
-    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width_);
+    image.height = static_cast<png_uint_32>(height_);
+    image.format = PNG_FORMAT_RGBA;
     FileReplacement file(path);
-    const bool saved = IMG_SavePNG(surface, file.temporaryPath().c_str()) == 0 && file.commit();
-    SDL_FreeSurface(surface);
-    return saved;
+    const bool written = png_image_write_to_file(&image, file.temporaryPath().c_str(), 0,
+                                                 pixels_.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return written && file.commit();
 }
 
 Image Image::shrunkTo(int width, int height) const {

@@ -1,8 +1,5 @@
 #include "engine/render/ImageDecoder.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -52,13 +49,9 @@ ImageDecoder& ImageDecoder::shared() {
     return decoder;
 }
 
-// The runtime is made first, so that it outlives the worker that posts to it; the PNG reader
-// is set up here, on the main thread, before the worker may use it.
+// The runtime is made first, so that it outlives the worker that posts to it.
 ImageDecoder::ImageDecoder() {
     Runtime::shared();
-    if (kThreads) {
-        IMG_Init(IMG_INIT_PNG);
-    }
 }
 
 bool ImageDecoder::threads() {
@@ -165,9 +158,6 @@ void ImageDecoder::work() {
                 return stopping_ || !queue_.empty() || !oversized.empty();
             });
             if (stopping_) {
-                // SDL keeps an error text per thread it has seen; this one ends here.
-                lock.unlock();
-                SDL_TLSCleanup();
                 return;
             }
             if (!oversized.empty()) {

@@ -86,7 +86,7 @@ Image patterned(int width, int height) {
     return picture;
 }
 
-// Writes `picture` as an interlaced PNG, which the row-by-row reader leaves to SDL_image.
+// Writes `picture` as an interlaced PNG, whose rows come in several passes.
 bool saveInterlaced(const Image& picture, const std::string& path) {
     std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height()));
     for (int y = 0; y < picture.height(); ++y) {
@@ -126,7 +126,7 @@ int differingPixels(const Image& a, const Image& b) {
 }
 
 // A file read at a scale below 1 is shrunk as libpng inflates its rows, or, interlaced, read
-// whole by SDL_image and then shrunk: either way the picture must be the one the whole file,
+// whole and then shrunk: either way the picture must be the one the whole file,
 // read and then shrunk, gives.
 TEST(ImageShrinkWhileRead, AFileReadShrunkIsTheWholeFileShrunk) {
     const Image picture = patterned(203, 117);
