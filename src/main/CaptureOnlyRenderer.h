@@ -14,10 +14,6 @@ class CaptureOnlyRenderer : public engine::Renderer {
 
     engine::RefPtr<engine::Texture> createTexture(const engine::Image& image) override;
     bool updateTexture(engine::Texture& texture, int x, int y, const engine::Image& image) override;
-    bool updateTextureRows(engine::Texture& texture, int x, int y, int width, int rows,
-                           const std::uint8_t* pixels) override {
-        return real_.updateTextureRows(texture, x, y, width, rows, pixels);
-    }
     engine::RefPtr<engine::Texture> createTextureToFill(int width, int height) override {
         return real_.createTextureToFill(width, height);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/render/PngReader.h"
 #include "engine/runtime/Runtime.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ int DecodedImage::pixelsAt(float units, float scale) {
 std::optional<DecodedImage> ImageDecoder::decode(const std::string& path,
                                                  const std::function<float()>& scale) {
     Size fullSize;
-    std::optional<Image> image = Image::load(path, scale, &fullSize);
+    std::optional<BandedImage> image = PngReader::read(path, scale, &fullSize, kBandBytes);
     if (!image) {
         return std::nullopt;
     }
@@ -139,8 +140,9 @@ void ImageDecoder::shrinkWaiting(const std::string& path, std::unique_lock<std::
     const float scale = scale_;
     lock.unlock();
     picture.image =
-        picture.image.shrunkTo(DecodedImage::pixelsAt(picture.contentSize.width, scale),
-                               DecodedImage::pixelsAt(picture.contentSize.height, scale));
+        std::move(picture.image)
+            .shrunkTo(DecodedImage::pixelsAt(picture.contentSize.width, scale),
+                      DecodedImage::pixelsAt(picture.contentSize.height, scale), kBandBytes);
     lock.lock();
     results_[path] = std::move(picture);
     lock.unlock();

@@ -9,14 +9,15 @@
 #include <string>
 #include <thread>
 
-#include "engine/render/Image.h"
+#include "engine/render/BandedImage.h"
 
 namespace engine {
 
 // A picture as decoded for drawing: `image` holds its pixels, perhaps fewer than it was drawn
-// with; `contentSize` is the size it was drawn at (the units its atlas measures it in).
+// with, in bands of at most ImageDecoder::kBandBytes; `contentSize` is the size it was drawn at
+// (the units its atlas measures it in).
 struct DecodedImage {
-    Image image;
+    BandedImage image;
     Size contentSize;
 
     float scale() const;
@@ -41,6 +42,11 @@ class ImageDecoder {
   public:
     static ImageDecoder& shared();
     ~ImageDecoder();
+
+    // The most bytes a band of a decoded picture holds: each goes up to its texture in a frame
+    // of its own and is freed once it is in (TextureCache), so a picture never waits whole
+    // beside its texture.
+    static constexpr std::size_t kBandBytes = std::size_t{2} << 20;
 
     bool decodesAhead() const { return threads() && decodingAhead_; }
     // Off: `prefetch` does nothing (what was asked for before stays to be taken). Tests that

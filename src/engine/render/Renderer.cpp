@@ -1,7 +1,5 @@
 #include "engine/render/Renderer.h"
 
-#include <cstring>
-
 #include "engine/render/Image.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -15,13 +13,6 @@ unsigned currentGeneration = 0;
 
 bool Renderer::updateTexture(Texture&, int, int, const Image&) {
     return false;
-}
-
-bool Renderer::updateTextureRows(Texture& texture, int x, int y, int width, int rows,
-                                 const std::uint8_t* pixels) {
-    Image band(width, rows);
-    std::memcpy(band.data(), pixels, static_cast<std::size_t>(width) * rows * 4);
-    return updateTexture(texture, x, y, band);
 }
 
 RefPtr<Texture> Renderer::createTextureToFill(int, int) {

@@ -39,11 +39,6 @@ class Renderer {
     // `image`, which must fit. False when this renderer cannot change a texture in place; the
     // caller then makes a texture of its own instead.
     virtual bool updateTexture(Texture& texture, int x, int y, const Image& image);
-    // The same from `rows` rows of `width` pixels at `pixels` (four bytes each, no padding), such
-    // as a band of a larger picture. By default they are copied into an image for updateTexture;
-    // a renderer that can take them where they are saves the copy.
-    virtual bool updateTextureRows(Texture& texture, int x, int y, int width, int rows,
-                                   const std::uint8_t* pixels);
     // Gives `texture` the pixels of `image`, whose size may differ from the texture's, keeping
     // its content size, so that what shows it shows the new pixels. False when this renderer
     // cannot (the default); the texture is then left as it was.

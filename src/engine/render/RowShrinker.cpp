@@ -12,7 +12,7 @@ std::uint8_t channel(float value) {
 
 }  // namespace
 
-RowShrinker::RowShrinker(int width, int height, int toWidth, int toHeight) {
+RowShrinker::RowShrinker(int width, int height, int toWidth, int toHeight, int bandRows) {
     width = std::max(1, width);
     height = std::max(1, height);
     toWidth = std::clamp(toWidth, 1, width);
@@ -23,7 +23,7 @@ RowShrinker::RowShrinker(int width, int height, int toWidth, int toHeight) {
     shrunk_.assign(values, 0.0f);
     sums_[0].assign(values, 0.0f);
     sums_[1].assign(values, 0.0f);
-    out_ = Image(toWidth, toHeight);
+    out_ = BandedImage(toWidth, toHeight, bandRows > 0 ? bandRows : toHeight);
 }
 
 std::vector<RowShrinker::Coverage> RowShrinker::coverages(int from, int to) {
@@ -91,7 +91,7 @@ void RowShrinker::addRow(const std::uint8_t* rgba) {
 }
 
 void RowShrinker::emitRow(int row, const std::vector<float>& sum) {
-    std::uint8_t* target = out_.data() + static_cast<std::size_t>(row) * out_.width() * 4;
+    std::uint8_t* target = out_.row(row);
     for (std::size_t i = 0; i < sum.size(); i += 4) {
         const float alpha = sum[i + 3];
         const float toStraight = alpha > 0 ? 255.0f / alpha : 0.0f;
@@ -103,7 +103,7 @@ void RowShrinker::emitRow(int row, const std::vector<float>& sum) {
     }
 }
 
-Image RowShrinker::finish() {
+BandedImage RowShrinker::finish() {
     return std::move(out_);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/Image.h"
+#include "engine/render/BandedImage.h"
 
 namespace engine {
 
@@ -13,13 +13,13 @@ namespace engine {
 class RowShrinker {
   public:
     // From `width` x `height` pixels to `toWidth` x `toHeight` (each at most the source's and at
-    // least 1).
-    RowShrinker(int width, int height, int toWidth, int toHeight);
+    // least 1), held in bands of `bandRows` rows (by default one band).
+    RowShrinker(int width, int height, int toWidth, int toHeight, int bandRows = 0);
 
     // The next row of the source: `width` pixels, four bytes each (straight alpha).
     void addRow(const std::uint8_t* rgba);
     // The smaller picture, once every row has been added.
-    Image finish();
+    BandedImage finish();
 
   private:
     // The source pixels one new pixel along an axis covers, with the share of each (summing
@@ -42,7 +42,7 @@ class RowShrinker {
     std::vector<float> sums_[2];
     int sourceRow_ = 0;
     int filling_ = 0;
-    Image out_;
+    BandedImage out_;
 };
 
 }  // namespace engine

@@ -36,6 +36,15 @@ bool belowScale(float scale, float wanted) {
     return scale < wanted - 1e-3f;
 }
 
+// Puts the next band of `picture` into `texture` and frees it; false when the renderer refuses it.
+bool uploadBand(Renderer* renderer, Texture& texture, BandedImage& picture, std::size_t& next) {
+    const std::size_t band = next++;
+    const bool accepted =
+        renderer && renderer->updateTexture(texture, 0, picture.firstRow(band), picture.band(band));
+    picture.release(band);
+    return accepted;
+}
+
 }  // namespace
 
 TextureCache& TextureCache::shared() {
@@ -50,7 +59,7 @@ Texture* TextureCache::texture(const std::string& file) {
     }
     auto uploading = std::find_if(uploads_.begin(), uploads_.end(), uploadOf(file));
     if (uploading != uploads_.end()) {
-        uploadRows(*uploading, uploading->picture.image.height());
+        uploadAll(*uploading);
         return finish(uploading);
     }
     std::string problem;
@@ -74,17 +83,55 @@ Texture* TextureCache::texture(const std::string& file) {
         return nullptr;
     }
     StartTrace::mark("decoded " + file);
-    Texture* made = addDecoded(file, *image);
+    Texture* made = addDecoded(file, std::move(*image));
     StartTrace::mark("uploaded " + file);
     return made;
 }
 
-Texture* TextureCache::addDecoded(const std::string& file, const DecodedImage& picture) {
-    Texture* made = addImage(file, picture.image);
+// A picture of several bands goes into a texture band by band, each freed once it is in, where
+// the renderer can fill a texture so; otherwise its bands are joined into one picture.
+Texture* TextureCache::addDecoded(const std::string& file, DecodedImage picture) {
+    Renderer* renderer = Renderer::current();
+    BandedImage& image = picture.image;
+    RefPtr<Texture> made;
+    if (renderer && image.bandCount() > 1) {
+        made = renderer->createTextureToFill(image.width(), image.height());
+    }
+    if (!made) {
+        Texture* whole = addImage(file, std::move(image).joined());
+        if (whole) {
+            whole->setContentSize(picture.contentSize);
+        }
+        return whole;
+    }
+    for (std::size_t next = 0; next < image.bandCount();) {
+        if (!uploadBand(renderer, *made, image, next)) {
+            return addReadAgain(file);
+        }
+    }
+    made->setContentSize(picture.contentSize);
+    textures_[file] = made;
+    return made.get();
+}
+
+// For a renderer that refused a band, whose pixels are gone: the file is read again, whole.
+Texture* TextureCache::addReadAgain(const std::string& file) {
+    Size fullSize;
+    std::optional<Image> image = readWhole(file, &fullSize);
+    Texture* made = image ? addImage(file, *image) : nullptr;
     if (made) {
-        made->setContentSize(picture.contentSize);
+        made->setContentSize(fullSize);
     }
     return made;
+}
+
+std::optional<Image> TextureCache::readWhole(const std::string& file, Size* fullSize) const {
+    const std::string path = Files::shared().fullPath(file);
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    return Image::load(
+        path, [this] { return pictureScale_; }, fullSize);
 }
 
 // The pixels of `path`: those decoded ahead when the file was prefetched (unless made for a
@@ -95,6 +142,10 @@ std::optional<DecodedImage> TextureCache::decoded(const std::string& path) const
             return std::move(*prefetched);
         }
     }
+    return decodedNow(path);
+}
+
+std::optional<DecodedImage> TextureCache::decodedNow(const std::string& path) const {
     return ImageDecoder::decode(path, [this] { return pictureScale_; });
 }
 
@@ -106,7 +157,7 @@ void TextureCache::setPictureScale(float pixelsPerUnit) {
     pictureScale_ = scale;
     ImageDecoder::shared().setScale(scale);
     while (!uploads_.empty()) {
-        uploadRows(uploads_.front(), uploads_.front().picture.image.height());
+        uploadAll(uploads_.front());
         finish(uploads_.begin());
     }
     for (auto& [file, texture] : textures_) {
@@ -119,11 +170,10 @@ void TextureCache::setPictureScale(float pixelsPerUnit) {
 // Sprites and frames keep the texture they were given: its pixels are replaced where it is.
 void TextureCache::remake(const std::string& file, Texture& texture) {
     Renderer* renderer = Renderer::current();
-    std::string path = Files::shared().fullPath(file);
-    std::optional<DecodedImage> image =
-        path.empty() ? std::nullopt : ImageDecoder::decode(path, [this] { return pictureScale_; });
-    if (renderer && image && image->contentSize == texture.contentSize()) {
-        renderer->replaceTexture(texture, image->image);
+    Size fullSize;
+    std::optional<Image> image = readWhole(file, &fullSize);
+    if (renderer && image && fullSize == texture.contentSize()) {
+        renderer->replaceTexture(texture, *image);
     }
 }
 
@@ -183,15 +233,15 @@ void TextureCache::beginUpload(const std::string& file) {
     }
     DecodedImage& picture = **prefetched;
     if (belowScale(picture.scale(), pictureScale_)) {
-        if (auto again = ImageDecoder::decode(path, [this] { return pictureScale_; })) {
-            addDecoded(file, *again);
+        if (auto again = decodedNow(path)) {
+            addDecoded(file, std::move(*again));
         }
         return;
     }
     RefPtr<Texture> texture =
         Renderer::current()->createTextureToFill(picture.image.width(), picture.image.height());
     if (!texture) {
-        addDecoded(file, picture);
+        addDecoded(file, std::move(picture));
         return;
     }
     texture->setContentSize(picture.contentSize);
@@ -202,17 +252,26 @@ void TextureCache::beginUpload(const std::string& file) {
     }
 }
 
+// Whole bands, the first even when it is larger than the budget.
 void TextureCache::uploadThisFrame() {
     uploadPosted_ = false;
     std::size_t budget = kUploadBytesPerFrame;
-    while (budget > 0 && !uploads_.empty()) {
+    bool sent = false;
+    while (!uploads_.empty()) {
         Upload& upload = uploads_.front();
-        const std::size_t rowBytes = static_cast<std::size_t>(upload.picture.image.width()) * 4;
-        const int rows = static_cast<int>(std::max<std::size_t>(1, budget / rowBytes));
-        const int sent = std::min(rows, upload.picture.image.height() - upload.nextRow);
-        const bool accepted = uploadRows(upload, sent);
-        budget -= std::min(budget, static_cast<std::size_t>(sent) * rowBytes);
-        if (!accepted || upload.nextRow >= upload.picture.image.height()) {
+        const Image& band = upload.picture.image.band(upload.nextBand);
+        const std::size_t bytes = static_cast<std::size_t>(band.width()) * band.height() * 4;
+        if (sent && bytes > budget) {
+            break;
+        }
+        sent = true;
+        budget -= std::min(budget, bytes);
+        const bool accepted =
+            uploadBand(Renderer::current(), *upload.texture, upload.picture.image, upload.nextBand);
+        if (!accepted) {
+            upload.texture = nullptr;
+        }
+        if (!accepted || upload.done()) {
             finish(uploads_.begin());
         }
     }
@@ -222,33 +281,24 @@ void TextureCache::uploadThisFrame() {
     }
 }
 
-bool TextureCache::uploadRows(Upload& upload, int rows) {
-    rows = std::min(rows, upload.picture.image.height() - upload.nextRow);
-    if (rows <= 0) {
-        return true;
+bool TextureCache::uploadAll(Upload& upload) {
+    while (upload.texture && !upload.done()) {
+        if (!uploadBand(Renderer::current(), *upload.texture, upload.picture.image,
+                        upload.nextBand)) {
+            upload.texture = nullptr;
+        }
     }
-    const Image& image = upload.picture.image;
-    const std::size_t rowBytes = static_cast<std::size_t>(image.width()) * 4;
-    const std::uint8_t* band = image.data() + rowBytes * static_cast<std::size_t>(upload.nextRow);
-    Renderer* renderer = Renderer::current();
-    if (!renderer || !renderer->updateTextureRows(*upload.texture, 0, upload.nextRow, image.width(),
-                                                  rows, band)) {
-        upload.texture = nullptr;
-        return false;
-    }
-    upload.nextRow += rows;
-    return true;
+    return upload.texture != nullptr;
 }
 
-// A refused band leaves the texture to be made from the whole picture.
 Texture* TextureCache::finish(std::deque<Upload>::iterator upload) {
     const std::string file = upload->file;
     Texture* made = nullptr;
-    if (upload->texture && upload->nextRow >= upload->picture.image.height()) {
+    if (upload->texture && upload->done()) {
         textures_[file] = upload->texture;
         made = upload->texture.get();
     } else {
-        made = addDecoded(file, upload->picture);
+        made = addReadAgain(file);
     }
     uploads_.erase(upload);
     return made;

@@ -48,26 +48,33 @@ class TextureCache {
     void removeAll();
     std::size_t size() const { return textures_.size(); }
 
-    // About a millisecond of copying under Mesa's software rasteriser.
-    static constexpr std::size_t kUploadBytesPerFrame = std::size_t{2} << 20;
+    // About a millisecond of copying under Mesa's software rasteriser: one band of a decoded
+    // picture.
+    static constexpr std::size_t kUploadBytesPerFrame = ImageDecoder::kBandBytes;
 
   private:
     struct Upload {
         std::string file;
         DecodedImage picture;
         RefPtr<Texture> texture;
-        int nextRow = 0;
+        std::size_t nextBand = 0;
+
+        bool done() const { return nextBand >= picture.image.bandCount(); }
     };
 
     TextureCache() = default;
     void beginUpload(const std::string& file);
     void uploadThisFrame();
-    // Uploads up to `rows` more rows of `upload`; false when the renderer refused them.
-    bool uploadRows(Upload& upload, int rows);
+    // Uploads the rest of `upload`'s bands; false when the renderer refused one.
+    bool uploadAll(Upload& upload);
     // The texture of a finished (or refused) upload, now in the cache.
     Texture* finish(std::deque<Upload>::iterator upload);
     std::optional<DecodedImage> decoded(const std::string& path) const;
-    Texture* addDecoded(const std::string& file, const DecodedImage& picture);
+    std::optional<DecodedImage> decodedNow(const std::string& path) const;
+    Texture* addDecoded(const std::string& file, DecodedImage picture);
+    Texture* addReadAgain(const std::string& file);
+    // The picture of `file` at the picture scale, in one piece.
+    std::optional<Image> readWhole(const std::string& file, Size* fullSize) const;
     void remake(const std::string& file, Texture& texture);
 
     std::map<std::string, RefPtr<Texture>> textures_;

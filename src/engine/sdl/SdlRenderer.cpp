@@ -181,11 +181,9 @@ bool SdlRenderer::replaceTexture(Texture& texture, const Image& image) {
 }
 
 bool SdlRenderer::updateTexture(Texture& texture, int x, int y, const Image& image) {
-    return updateTextureRows(texture, x, y, image.width(), image.height(), image.data());
-}
-
-bool SdlRenderer::updateTextureRows(Texture& texture, int x, int y, int width, int rows,
-                                    const std::uint8_t* pixels) {
+    const int width = image.width();
+    const int rows = image.height();
+    const std::uint8_t* pixels = image.data();
     SdlTexture* own = ownTexture(&texture, alive_);
     if (!own || width <= 0 || rows <= 0 || x < 0 || y < 0 || x + width > texture.width() ||
         y + rows > texture.height()) {

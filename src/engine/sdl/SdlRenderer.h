@@ -27,8 +27,6 @@ class SdlRenderer : public Renderer {
 
     RefPtr<Texture> createTexture(const Image& image) override;
     bool updateTexture(Texture& texture, int x, int y, const Image& image) override;
-    bool updateTextureRows(Texture& texture, int x, int y, int width, int rows,
-                           const std::uint8_t* pixels) override;
     RefPtr<Texture> createTextureToFill(int width, int height) override;
     bool replaceTexture(Texture& texture, const Image& image) override;
     Size outputSize() const override;

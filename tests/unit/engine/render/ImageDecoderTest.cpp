@@ -155,10 +155,14 @@ TEST_F(ImageDecoderTest, TextureAskedForMidUploadIsFinishedAtOnce) {
     Texture* texture = TextureCache::shared().texture(path);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->height(), 1100);
-    ASSERT_EQ(renderer.bands.size(), 2u);
-    EXPECT_EQ(renderer.bands[1].y + renderer.bands[1].rows, 1100);
+    ASSERT_EQ(renderer.bands.size(), 3u) << "the other two bands, at once";
+    for (std::size_t band = 1; band < renderer.bands.size(); ++band) {
+        EXPECT_EQ(renderer.bands[band].y,
+                  renderer.bands[band - 1].y + renderer.bands[band - 1].rows);
+    }
+    EXPECT_EQ(renderer.bands.back().y + renderer.bands.back().rows, 1100);
     Runtime::shared().step(1.0 / 60);
-    EXPECT_EQ(renderer.bands.size(), 2u) << "nothing left to upload";
+    EXPECT_EQ(renderer.bands.size(), 3u) << "nothing left to upload";
     EXPECT_EQ(TextureCache::shared().texture(path), texture);
 }
 

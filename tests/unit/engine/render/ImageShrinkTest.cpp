@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/render/BandedImage.h"
 #include "engine/render/Image.h"
+#include "engine/render/PngReader.h"
 
 namespace engine {
 namespace {
@@ -146,6 +148,41 @@ TEST(ImageShrinkWhileRead, AFileReadShrunkIsTheWholeFileShrunk) {
         ASSERT_EQ(read->width(), 127);
         ASSERT_EQ(read->height(), 74);
         EXPECT_EQ(differingPixels(*read, whole->shrunkTo(127, 74)), 0);
+    }
+}
+
+Image joined(BandedImage bands) {
+    return std::move(bands).joined();
+}
+
+// Read in bands of a few rows, whole or shrunk, from a file read row by row or interlaced, the
+// picture is the one read in one piece; the bands hold the rows asked for, the last the rest.
+TEST(ImageReadInBands, BandsJoinIntoThePictureReadWhole) {
+    const Image picture = patterned(203, 117);
+    for (const bool interlaced : {false, true}) {
+        for (const float scale : {1.0f, 0.625f}) {
+            SCOPED_TRACE(std::string(interlaced ? "interlaced" : "row by row") + " at " +
+                         std::to_string(scale));
+            const std::string path = (std::filesystem::temp_directory_path() /
+                                      ("read-in-bands-" + std::to_string(::getpid()) + ".png"))
+                                         .string();
+            ASSERT_TRUE(interlaced ? saveInterlaced(picture, path) : picture.savePng(path));
+            const auto at = [scale] { return scale; };
+            std::optional<Image> whole = Image::load(path, at, nullptr);
+            std::optional<BandedImage> bands = PngReader::read(path, at, nullptr, 150 * 4 * 10);
+            std::filesystem::remove(path);
+            ASSERT_TRUE(whole && bands);
+            const int rows = BandedImage::rowsWithin(150 * 4 * 10, bands->width());
+            EXPECT_EQ(static_cast<int>(bands->bandCount()), (bands->height() + rows - 1) / rows);
+            EXPECT_EQ(bands->band(0).height(), rows);
+            EXPECT_EQ(bands->band(bands->bandCount() - 1).height(),
+                      bands->height() - bands->firstRow(bands->bandCount() - 1));
+            EXPECT_EQ(differingPixels(joined(*bands), *whole), 0);
+            EXPECT_EQ(differingPixels(joined(std::move(*bands).shrunkTo(50, 31, 50 * 4 * 7)),
+                                      whole->shrunkTo(50, 31)),
+                      0)
+                << "shrunk band by band";
+        }
     }
 }
 
