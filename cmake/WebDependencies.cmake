@@ -26,7 +26,7 @@ function(quorvel_web_library target archive subdir)
 endfunction()
 
 quorvel_web_library(PkgConfig::SDL2 libSDL2.a SDL2)
-quorvel_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a SDL2 libharfbuzz.a libfreetype.a)
+quorvel_web_library(PkgConfig::SDL2_TTF libSDL2_ttf.a SDL2 libharfbuzz.a libfreetype.a libz.a)
 quorvel_web_library(PkgConfig::SDL2_MIXER libSDL2_mixer.a SDL2)
 quorvel_web_library(PkgConfig::LIBPNG libpng.a "" libz.a)
 quorvel_web_library(SQLite::SQLite3 libsqlite3.a "")

@@ -102,11 +102,14 @@ build_sdl2() {
   cmake --install "$work/b-sdl2" >/dev/null
 }
 
+# FreeType's gzip support takes the zlib built here, not the copy FreeType carries, whose
+# symbols would clash with it.
 build_freetype() {
   log "FreeType"
   emcmake cmake -S "$(src_dir freetype)" -B "$work/b-freetype" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_FLAGS_RELEASE="$cflags" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DBUILD_SHARED_LIBS=OFF -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+    -DBUILD_SHARED_LIBS=OFF -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+    -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON >/dev/null
   cmake --build "$work/b-freetype" -j "$jobs" >/dev/null
   cmake --install "$work/b-freetype" >/dev/null
@@ -238,6 +241,7 @@ mkdir -p "$prefix/lib" "$prefix/include"
 
 log "fetching Debian sources into $work"
 fetch_sources "$work"
+build_zlib
 build_freetype
 # HarfBuzz is one large file: it compiles beside SDL2's many small ones.
 build_harfbuzz &
@@ -246,7 +250,6 @@ jobs=$((jobs > 1 ? jobs - 1 : 1)) build_sdl2
 wait "$harfbuzz_job"
 build_sdl2_ttf
 build_sdl2_mixer
-build_zlib
 build_libpng
 build_sqlite
 build_pugixml

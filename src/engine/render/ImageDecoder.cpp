@@ -118,7 +118,10 @@ std::optional<std::optional<DecodedImage>> ImageDecoder::take(const std::string&
         return found->second.has_value() &&
                !(*found->second && (*found->second)->largerThan(scale_));
     });
-    std::optional<std::optional<DecodedImage>> result = std::move(found->second);
+    std::optional<std::optional<DecodedImage>> result(std::in_place);
+    if (std::optional<DecodedImage>& decoded = *found->second) {
+        result->emplace(std::move(*decoded));
+    }
     results_.erase(found);
     return result;
 }

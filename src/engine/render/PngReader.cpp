@@ -66,6 +66,8 @@ void quietWarning(png_structp, png_const_charp) {}
 struct PngRead {
     float shown = 1.0f;
     std::size_t bandBytes = 0;
+    PngReader::BandSink whenBand;
+    std::size_t bandsHanded = 0;
     std::vector<std::uint8_t> row;
     std::vector<png_bytep> rows;
     std::optional<RowShrinker> shrinker;
@@ -81,9 +83,26 @@ void askForRgba(png_structp png) {
     png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
 }
 
-// The whole picture, into `read.picture`, in bands of `bandRows` rows.
-void readWhole(png_structp png, int width, int height, int bandRows, PngRead& read) {
+// Hands the bands whose rows are all among the first `rowsIn` to the sink.
+void handOver(BandedImage& picture, int rowsIn, PngRead& read) {
+    std::size_t& next = read.bandsHanded;
+    while (read.whenBand && next < picture.bandCount() &&
+           picture.firstRow(next) + picture.band(next).height() <= rowsIn) {
+        read.whenBand(picture, next++);
+    }
+}
+
+// The whole picture, into `read.picture`, in bands of `bandRows` rows; row by row unless it is
+// interlaced.
+void readWhole(png_structp png, int width, int height, int bandRows, int passes, PngRead& read) {
     read.picture = BandedImage(width, height, bandRows);
+    if (passes == 1) {
+        for (int y = 0; y < height; ++y) {
+            png_read_row(png, read.picture.row(y), nullptr);
+            handOver(read.picture, y + 1, read);
+        }
+        return;
+    }
     read.rows.resize(static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y) {
         read.rows[static_cast<std::size_t>(y)] = read.picture.row(y);
@@ -112,22 +131,22 @@ bool readPng(png_structp png, png_infop info, std::FILE* file, PngRead& read) {
     const int toWidth = shownPixels(width, read.shown);
     const int toHeight = shownPixels(height, read.shown);
     if (read.shown >= 1.0f) {
-        readWhole(png, w, h, BandedImage::rowsWithin(read.bandBytes, w), read);
-        return true;
-    }
-    if (passes > 1) {
-        readWhole(png, w, h, h, read);
+        readWhole(png, w, h, BandedImage::rowsWithin(read.bandBytes, w), passes, read);
+    } else if (passes > 1) {
+        readWhole(png, w, h, h, passes, read);
         read.picture = std::move(read.picture).shrunkTo(toWidth, toHeight, read.bandBytes);
-        return true;
+    } else {
+        read.row.resize(static_cast<std::size_t>(width) * 4);
+        read.shrinker.emplace(w, h, toWidth, toHeight,
+                              BandedImage::rowsWithin(read.bandBytes, toWidth));
+        for (int y = 0; y < h; ++y) {
+            png_read_row(png, read.row.data(), nullptr);
+            read.shrinker->addRow(read.row.data());
+            handOver(read.shrinker->picture(), read.shrinker->rowsDone(), read);
+        }
+        read.picture = read.shrinker->finish();
     }
-    read.row.resize(static_cast<std::size_t>(width) * 4);
-    read.shrinker.emplace(w, h, toWidth, toHeight,
-                          BandedImage::rowsWithin(read.bandBytes, toWidth));
-    for (int y = 0; y < h; ++y) {
-        png_read_row(png, read.row.data(), nullptr);
-        read.shrinker->addRow(read.row.data());
-    }
-    read.picture = read.shrinker->finish();
+    handOver(read.picture, read.picture.height(), read);
     return true;
 }
 
@@ -147,7 +166,7 @@ std::optional<BandedImage> readPicture(std::FILE* file, PngRead& read) {
 
 std::optional<BandedImage> PngReader::read(const std::string& path,
                                            const std::function<float()>& scale, Size* fullSize,
-                                           std::size_t bandBytes) {
+                                           std::size_t bandBytes, const BandSink& whenBand) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) {
         return std::nullopt;
@@ -159,6 +178,7 @@ std::optional<BandedImage> PngReader::read(const std::string& path,
         PngRead read;
         read.shown = std::min(1.0f, scale());
         read.bandBytes = bandBytes;
+        read.whenBand = whenBand;
         picture = readPicture(file, read);
     }
     std::fclose(file);

@@ -20,6 +20,9 @@ class RowShrinker {
     void addRow(const std::uint8_t* rgba);
     // The smaller picture, once every row has been added.
     BandedImage finish();
+    // The smaller picture as far as it is made: its first `rowsDone()` rows are final.
+    BandedImage& picture() { return out_; }
+    int rowsDone() const { return filling_; }
 
   private:
     // The source pixels one new pixel along an axis covers, with the share of each (summing

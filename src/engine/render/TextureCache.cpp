@@ -8,6 +8,7 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageDecoder.h"
+#include "engine/render/PngReader.h"
 #include "engine/render/Renderer.h"
 #include "engine/runtime/Runtime.h"
 
@@ -63,29 +64,76 @@ Texture* TextureCache::texture(const std::string& file) {
         return finish(uploading);
     }
     std::string problem;
-    std::optional<DecodedImage> image;
-    Renderer* renderer = Renderer::current();
+    Texture* made = nullptr;
     std::string path = Files::shared().fullPath(file);
-    if (!renderer) {
+    if (!Renderer::current()) {
         problem = "no renderer to make it with";
     } else if (path.empty()) {
         problem = "file not found";
-    } else if (!(image = decoded(path))) {
+    } else if (!(made = madeFrom(file, path))) {
         problem = Image::refusal(path);
         if (problem.empty()) {
             problem = "not a readable picture";
         }
     }
-    if (!problem.empty()) {
-        if (reportedMissing_.insert(file).second) {
-            std::fprintf(stderr, "warning: texture \"%s\": %s\n", file.c_str(), problem.c_str());
-        }
+    if (!problem.empty() && reportedMissing_.insert(file).second) {
+        std::fprintf(stderr, "warning: texture \"%s\": %s\n", file.c_str(), problem.c_str());
+    }
+    return made;
+}
+
+// From the pixels decoded ahead when the file was prefetched (unless made for a smaller window
+// than the one now), otherwise read now.
+Texture* TextureCache::madeFrom(const std::string& file, const std::string& path) {
+    auto prefetched = ImageDecoder::shared().take(path);
+    if (prefetched && !*prefetched) {
         return nullptr;
     }
-    StartTrace::mark("decoded " + file);
-    Texture* made = addDecoded(file, std::move(*image));
-    StartTrace::mark("uploaded " + file);
+    if (prefetched && !belowScale((**prefetched).scale(), pictureScale_)) {
+        StartTrace::mark("decoded " + file);
+        Texture* made = addDecoded(file, std::move(**prefetched));
+        StartTrace::mark("uploaded " + file);
+        return made;
+    }
+    Texture* made = readStraightIn(file, path);
+    if (made) {
+        StartTrace::mark("decoded and uploaded " + file);
+    }
     return made;
+}
+
+// Read now, each band going into the texture as soon as it is inflated, and freed, so that the
+// picture never waits whole beside its texture. A picture of one band, or for a renderer that
+// cannot fill a texture in place, is made whole.
+Texture* TextureCache::readStraightIn(const std::string& file, const std::string& path) {
+    Renderer* renderer = Renderer::current();
+    RefPtr<Texture> filling;
+    bool refused = false;
+    Size fullSize;
+    std::optional<BandedImage> picture = PngReader::read(
+        path, [this] { return pictureScale_; }, &fullSize, ImageDecoder::kBandBytes,
+        [&](BandedImage& image, std::size_t band) {
+            if (band == 0 && image.bandCount() > 1) {
+                filling = renderer->createTextureToFill(image.width(), image.height());
+            }
+            std::size_t next = band;
+            if (filling && !uploadBand(renderer, *filling, image, next)) {
+                refused = true;
+                filling = nullptr;
+            }
+        });
+    if (!picture) {
+        return nullptr;
+    }
+    if (refused) {
+        return addReadAgain(file);
+    }
+    if (!filling) {
+        return addDecoded(file, DecodedImage{std::move(*picture), fullSize});
+    }
+    filling->setContentSize(fullSize);
+    textures_[file] = filling;
+    return filling.get();
 }
 
 // A picture of several bands goes into a texture band by band, each freed once it is in, where
@@ -132,21 +180,6 @@ std::optional<Image> TextureCache::readWhole(const std::string& file, Size* full
     }
     return Image::load(
         path, [this] { return pictureScale_; }, fullSize);
-}
-
-// The pixels of `path`: those decoded ahead when the file was prefetched (unless made for a
-// smaller window than the one now), otherwise read now.
-std::optional<DecodedImage> TextureCache::decoded(const std::string& path) const {
-    if (auto prefetched = ImageDecoder::shared().take(path)) {
-        if (!*prefetched || !belowScale((*prefetched)->scale(), pictureScale_)) {
-            return std::move(*prefetched);
-        }
-    }
-    return decodedNow(path);
-}
-
-std::optional<DecodedImage> TextureCache::decodedNow(const std::string& path) const {
-    return ImageDecoder::decode(path, [this] { return pictureScale_; });
 }
 
 void TextureCache::setPictureScale(float pixelsPerUnit) {
@@ -233,9 +266,7 @@ void TextureCache::beginUpload(const std::string& file) {
     }
     DecodedImage& picture = **prefetched;
     if (belowScale(picture.scale(), pictureScale_)) {
-        if (auto again = decodedNow(path)) {
-            addDecoded(file, std::move(*again));
-        }
+        readStraightIn(file, path);
         return;
     }
     RefPtr<Texture> texture =

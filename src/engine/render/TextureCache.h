@@ -69,8 +69,8 @@ class TextureCache {
     bool uploadAll(Upload& upload);
     // The texture of a finished (or refused) upload, now in the cache.
     Texture* finish(std::deque<Upload>::iterator upload);
-    std::optional<DecodedImage> decoded(const std::string& path) const;
-    std::optional<DecodedImage> decodedNow(const std::string& path) const;
+    Texture* madeFrom(const std::string& file, const std::string& path);
+    Texture* readStraightIn(const std::string& file, const std::string& path);
     Texture* addDecoded(const std::string& file, DecodedImage picture);
     Texture* addReadAgain(const std::string& file);
     // The picture of `file` at the picture scale, in one piece.

@@ -20,7 +20,9 @@ class Image;
 // made them: when the current renderer changes, new texts go to new pages.
 class TextAtlas {
   public:
-    explicit TextAtlas(int pageSize = 1024);
+    // A page takes its whole size in the renderer however little is on it: the labels a screen
+    // shows at the window's scale fit on one of 512 (1 MiB); more pages come when they do not.
+    explicit TextAtlas(int pageSize = 512);
     ~TextAtlas();
 
     // A frame of `width` x `height` pixels on a page of the current renderer, holding `pixels`

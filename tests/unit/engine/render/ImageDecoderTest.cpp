@@ -34,6 +34,9 @@ class BandRecorder : public NullRenderer {
     };
 
     bool updateTexture(Texture& texture, int x, int y, const Image& band) override {
+        if (refuseFrom >= 0 && static_cast<int>(bands.size()) >= refuseFrom) {
+            return false;
+        }
         bands.push_back({y, band.height()});
         Image& kept = pixels[&texture];
         if (kept.empty()) {
@@ -51,6 +54,8 @@ class BandRecorder : public NullRenderer {
 
     std::vector<Band> bands;
     std::map<const Texture*, Image> pixels;
+    // From this band on every update is refused; never when negative.
+    int refuseFrom = -1;
 };
 
 class ImageDecoderTest : public ::testing::Test {
@@ -164,6 +169,32 @@ TEST_F(ImageDecoderTest, TextureAskedForMidUploadIsFinishedAtOnce) {
     Runtime::shared().step(1.0 / 60);
     EXPECT_EQ(renderer.bands.size(), 3u) << "nothing left to upload";
     EXPECT_EQ(TextureCache::shared().texture(path), texture);
+}
+
+// A picture not decoded ahead goes into its texture band by band as it is read, in the one call;
+// a renderer that refuses a band gets the picture whole, the file read again.
+TEST_F(ImageDecoderTest, APictureReadWhenAskedForGoesUpAsItIsRead) {
+    const Image source = rowsPicture(1024, 1100);
+    const std::string path = (dir / "rows.png").string();
+    ASSERT_TRUE(source.savePng(path));
+    Texture* texture = TextureCache::shared().texture(path);
+    ASSERT_TRUE(texture);
+    ASSERT_EQ(renderer.bands.size(), 3u);
+    for (std::size_t band = 1; band < renderer.bands.size(); ++band) {
+        EXPECT_EQ(renderer.bands[band].y,
+                  renderer.bands[band - 1].y + renderer.bands[band - 1].rows);
+    }
+    EXPECT_EQ(renderer.bands.back().y + renderer.bands.back().rows, 1100);
+    EXPECT_EQ(std::memcmp(renderer.pixels[texture].data(), source.data(), 1024u * 1100u * 4u), 0);
+
+    TextureCache::shared().removeAll();
+    renderer.bands.clear();
+    renderer.refuseFrom = 1;
+    Texture* whole = TextureCache::shared().texture(path);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->width(), 1024);
+    EXPECT_EQ(whole->height(), 1100);
+    EXPECT_EQ(whole->contentSize(), Size(1024, 1100));
 }
 
 // A screen's opening waits for its atlases' pictures, once, for as long as its owner lives; it

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "engine/render/BandedImage.h"
@@ -169,9 +170,19 @@ TEST(ImageReadInBands, BandsJoinIntoThePictureReadWhole) {
             ASSERT_TRUE(interlaced ? saveInterlaced(picture, path) : picture.savePng(path));
             const auto at = [scale] { return scale; };
             std::optional<Image> whole = Image::load(path, at, nullptr);
-            std::optional<BandedImage> bands = PngReader::read(path, at, nullptr, 150 * 4 * 10);
+            std::vector<std::pair<std::size_t, Image>> handed;
+            std::optional<BandedImage> bands = PngReader::read(
+                path, at, nullptr, 150 * 4 * 10, [&handed](BandedImage& picture, std::size_t band) {
+                    handed.emplace_back(band, picture.band(band));
+                });
             std::filesystem::remove(path);
             ASSERT_TRUE(whole && bands);
+            ASSERT_EQ(handed.size(), bands->bandCount()) << "every band handed over once";
+            for (std::size_t i = 0; i < handed.size(); ++i) {
+                EXPECT_EQ(handed[i].first, i) << "in order";
+                EXPECT_EQ(differingPixels(handed[i].second, bands->band(i)), 0)
+                    << "band " << i << " was whole when handed over";
+            }
             const int rows = BandedImage::rowsWithin(150 * 4 * 10, bands->width());
             EXPECT_EQ(static_cast<int>(bands->bandCount()), (bands->height() + rows - 1) / rows);
             EXPECT_EQ(bands->band(0).height(), rows);
