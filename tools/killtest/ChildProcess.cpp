@@ -7,10 +7,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace {
@@ -58,28 +57,12 @@ std::vector<char*> pointersTo(std::vector<std::string>& texts) {
     return pointers;
 }
 
-// User and system CPU seconds in a /proc "stat" file of a process or a thread.
-double cpuSecondsIn(const std::string& statPath) {
-    std::ifstream stat(statPath);
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-    // The command name (field 2) may hold spaces; the fields counted after it are plain.
-    const auto close = text.rfind(')');
-    if (close == std::string::npos) {
-        return 0.0;
-    }
-    std::istringstream fields(text.substr(close + 2));
-    std::string field;
-    long long utime = 0;
-    long long stime = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) {
-            utime = std::atoll(field.c_str());
-        } else if (index == 15) {
-            stime = std::atoll(field.c_str());
-            break;
-        }
-    }
-    return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+// The CPU seconds a thread has run, to the nanosecond, from its /proc "schedstat" file (the
+// "stat" file counts in clock ticks of 10 ms, a twentieth of an idle window's use).
+double threadCpuSecondsIn(const std::filesystem::path& thread) {
+    std::ifstream schedstat(thread / "schedstat");
+    long long nanoseconds = 0;
+    return schedstat >> nanoseconds ? static_cast<double>(nanoseconds) / 1e9 : 0.0;
 }
 
 }  // namespace
@@ -170,8 +153,14 @@ void ChildProcess::reap(int options) {
     exit_ = exit;
 }
 
+// The process's CPU clock: every thread's time to the nanosecond, those that ended included.
 double ChildProcess::cpuSecondsSoFar() const {
-    return cpuSecondsIn("/proc/" + std::to_string(pid_) + "/stat");
+    clockid_t clock{};
+    timespec used{};
+    if (clock_getcpuclockid(pid_, &clock) != 0 || clock_gettime(clock, &used) != 0) {
+        return 0.0;
+    }
+    return static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
 }
 
 double ChildProcess::threadCpuSecondsSoFar(const std::string& prefix) const {
@@ -183,7 +172,7 @@ double ChildProcess::threadCpuSecondsSoFar(const std::string& prefix) const {
         std::ifstream comm(thread.path() / "comm");
         std::string name;
         if (std::getline(comm, name) && name.rfind(prefix, 0) == 0) {
-            total += cpuSecondsIn((thread.path() / "stat").string());
+            total += threadCpuSecondsIn(thread.path());
         }
     }
     return total;

@@ -38,9 +38,10 @@ class ChildProcess {
     void kill(int signal);
     // Blocks until the child ends (at once when it already has).
     Exit wait();
-    // User and system CPU seconds the running child has used so far (from /proc).
+    // CPU seconds the running child has used so far, to the nanosecond (its CPU clock).
     double cpuSecondsSoFar() const;
-    // The same for those of its threads whose name begins with `prefix`.
+    // The same for those of its threads whose name begins with `prefix` (from /proc), while
+    // they run.
     double threadCpuSecondsSoFar(const std::string& prefix) const;
 
   private:
