@@ -280,11 +280,31 @@ void RenderQueue::sendBatches(const Rect* area) {
         if (batch.indices.empty() || (area && !batch.bounds.intersects(*area))) {
             continue;
         }
-        renderer_.drawTriangles(batch.texture, batch.vertices.data(),
-                                static_cast<int>(batch.vertices.size()), batch.indices.data(),
-                                static_cast<int>(batch.indices.size()));
-        ++drawCalls_;
+        sendBatch(batch, area);
     }
+}
+
+// The pieces of a batch that touch `area`, in their order: those that miss it cannot change a
+// pixel inside the renderer's clip to it.
+void RenderQueue::sendBatch(const Batch& batch, const Rect* area) {
+    const std::vector<int>* indices = &batch.indices;
+    if (area) {
+        areaIndices_.clear();
+        for (const PieceSpan& piece : batch.pieces) {
+            if (piece.bounds.intersects(*area)) {
+                const auto first = batch.indices.begin() + piece.firstIndex;
+                areaIndices_.insert(areaIndices_.end(), first, first + piece.indexCount);
+            }
+        }
+        if (areaIndices_.empty()) {
+            return;
+        }
+        indices = &areaIndices_;
+    }
+    renderer_.drawTriangles(batch.texture, batch.vertices.data(),
+                            static_cast<int>(batch.vertices.size()), indices->data(),
+                            static_cast<int>(indices->size()));
+    ++drawCalls_;
 }
 
 void RenderQueue::frameSent() {

@@ -43,8 +43,9 @@ class RenderQueue {
     void pushClip(const Rect& sceneRect);
     void popClip();
     // Sends the batches to the renderer in order; called at the end of the frame. With `area`
-    // (window pixels), batches that lie wholly outside it are left out: the renderer redraws
-    // only that area.
+    // (window pixels), batches and pieces of geometry that lie wholly outside it are left out:
+    // the renderer redraws only that area, and a small one costs the rasteriser no triangles
+    // from elsewhere in the window.
     void flush(const Rect* area = nullptr);
     // The two halves of a flush, for a frame drawn again in several areas: the batches that
     // touch `area` (all of them without one), once for each area the renderer clips to in turn,
@@ -122,6 +123,7 @@ class RenderQueue {
     static void addMovedTriangles(const Batch& before, const PieceSpan& was, const Batch& now,
                                   const PieceSpan& is, std::vector<Rect>& damage);
     static std::vector<Rect> joinAreas(const std::vector<Rect>& damaged, const Rect& output);
+    void sendBatch(const Batch& batch, const Rect* area);
 
     Renderer& renderer_;
     const View& view_;
@@ -134,6 +136,8 @@ class RenderQueue {
     std::size_t drawnBatches_ = 0;
     bool sentFrame_ = false;
     Piece piece_;
+    // The triangles of a batch that touch the area being drawn again.
+    std::vector<int> areaIndices_;
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
     int quads_ = 0;

@@ -240,6 +240,45 @@ TEST_F(RenderQueueTest, NothingShowsInsideAnEmptyClip) {
     EXPECT_EQ(queue.quads(), 0);
 }
 
+// Redrawing an area sends of each batch only the pieces that touch it, in their order, with the
+// batch's vertices: a small area costs the rasteriser none of the triangles elsewhere.
+TEST_F(RenderQueueTest, AnAreaDrawnAgainGetsOnlyThePiecesThatTouchIt) {
+    struct Case {
+        const char* name;
+        Rect area;  // window pixels; the quads lie at x 0-20, 80-100 and 160-180
+        std::vector<int> indices;
+    };
+    const Case cases[] = {
+        {"the middle quad", Rect(85, 0, 10, 400), {4, 5, 6, 5, 7, 6}},
+        {"the first two", Rect(10, 0, 80, 400), {0, 1, 2, 1, 3, 2, 4, 5, 6, 5, 7, 6}},
+        {"between them", Rect(100, 0, 60, 400), {}},
+        {"an edge only", Rect(180, 0, 10, 400), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.log.clear();
+        queue.beginFrame();
+        for (float x : {0.0f, 40.0f, 80.0f}) {
+            quad(a.get(), Rect(x, 0, 10, 10));
+        }
+        queue.sendBatches(&c.area);
+        queue.frameSent();
+        if (c.indices.empty()) {
+            EXPECT_TRUE(renderer.log.empty());
+            continue;
+        }
+        ASSERT_EQ(renderer.log.size(), 1u);
+        EXPECT_EQ(renderer.lastIndices, c.indices);
+        EXPECT_EQ(renderer.lastVertices.size(), 12u);
+    }
+    queue.beginFrame();
+    for (float x : {0.0f, 40.0f, 80.0f}) {
+        quad(a.get(), Rect(x, 0, 10, 10));
+    }
+    queue.flush();
+    EXPECT_EQ(renderer.lastIndices.size(), 18u) << "the whole frame";
+}
+
 TEST_F(RenderQueueTest, MapsSceneUnitsToWindowPixels) {
     quad(b.get(), Rect(10, 20, 30, 40));
     queue.flush();
