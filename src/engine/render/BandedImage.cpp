@@ -12,9 +12,7 @@ BandedImage::BandedImage(int width, int height, int bandRows)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
       bandRows_(std::max(1, std::min(bandRows, height_))) {
-    for (int first = 0; first < height_; first += bandRows_) {
-        bands_.emplace_back(width_, std::min(bandRows_, height_ - first));
-    }
+    bands_.resize(static_cast<std::size_t>((height_ + bandRows_ - 1) / bandRows_));
 }
 
 BandedImage::BandedImage(Image whole)
@@ -29,12 +27,20 @@ int BandedImage::rowsWithin(std::size_t bytes, int width) {
     return static_cast<int>(std::clamp<std::size_t>(bytes / rowBytes, 1, 1u << 30));
 }
 
+int BandedImage::rowsOf(std::size_t band) const {
+    return std::min(bandRows_, height_ - firstRow(band));
+}
+
 void BandedImage::release(std::size_t band) {
     bands_[band] = Image();
 }
 
 std::uint8_t* BandedImage::row(int y) {
-    Image& band = bands_[static_cast<std::size_t>(y / bandRows_)];
+    const auto index = static_cast<std::size_t>(y / bandRows_);
+    Image& band = bands_[index];
+    if (band.empty()) {
+        band = Image(width_, rowsOf(index));
+    }
     return band.data() + static_cast<std::size_t>(y % bandRows_) * width_ * 4;
 }
 
@@ -54,7 +60,7 @@ BandedImage BandedImage::shrunkTo(int width, int height, std::size_t bandBytes) 
     }
     RowShrinker shrinker(width_, height_, width, height, rowsWithin(bandBytes, width));
     for (std::size_t band = 0; band < bands_.size(); ++band) {
-        const int rows = bands_[band].height();
+        const int rows = rowsOf(band);
         for (int y = 0; y < rows; ++y) {
             shrinker.addRow(bands_[band].data() + static_cast<std::size_t>(y) * width_ * 4);
         }

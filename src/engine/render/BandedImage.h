@@ -15,7 +15,9 @@ namespace engine {
 class BandedImage {
   public:
     BandedImage() = default;
-    // `width` x `height` transparent pixels, in bands of `bandRows` rows.
+    // `width` x `height` transparent pixels, in bands of `bandRows` rows. A band's memory is
+    // taken when a row of it is first asked for to be written, so that a picture filled from
+    // the top, its bands let go as they are done, never holds all of them.
     BandedImage(int width, int height, int bandRows);
     // `whole`, as one band.
     explicit BandedImage(Image whole);
@@ -29,11 +31,13 @@ class BandedImage {
     std::size_t bandCount() const { return bands_.size(); }
     // The first row of `band` in the picture.
     int firstRow(std::size_t band) const { return static_cast<int>(band) * bandRows_; }
+    int rowsOf(std::size_t band) const;
     const Image& band(std::size_t band) const { return bands_[band]; }
     // Frees the pixels of `band`, which is left empty.
     void release(std::size_t band);
 
-    // Row `y` of the picture: 4 * width bytes. The caller keeps `y` inside it.
+    // Row `y` of the picture: 4 * width bytes. The caller keeps `y` inside it, and reads only
+    // rows of bands it has written.
     std::uint8_t* row(int y);
     const std::uint8_t* row(int y) const;
     Color pixel(int x, int y) const;

@@ -87,7 +87,7 @@ void askForRgba(png_structp png) {
 void handOver(BandedImage& picture, int rowsIn, PngRead& read) {
     std::size_t& next = read.bandsHanded;
     while (read.whenBand && next < picture.bandCount() &&
-           picture.firstRow(next) + picture.band(next).height() <= rowsIn) {
+           picture.firstRow(next) + picture.rowsOf(next) <= rowsIn) {
         read.whenBand(picture, next++);
     }
 }

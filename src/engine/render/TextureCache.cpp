@@ -269,14 +269,7 @@ void TextureCache::beginUpload(const std::string& file) {
         readStraightIn(file, path);
         return;
     }
-    RefPtr<Texture> texture =
-        Renderer::current()->createTextureToFill(picture.image.width(), picture.image.height());
-    if (!texture) {
-        addDecoded(file, std::move(picture));
-        return;
-    }
-    texture->setContentSize(picture.contentSize);
-    uploads_.push_back({file, std::move(picture), texture, 0});
+    uploads_.push_back({file, std::move(picture), {}, 0, false});
     if (!uploadPosted_) {
         uploadPosted_ = true;
         Runtime::shared().runOnMainThread([] { TextureCache::shared().uploadThisFrame(); });
@@ -297,12 +290,7 @@ void TextureCache::uploadThisFrame() {
         }
         sent = true;
         budget -= std::min(budget, bytes);
-        const bool accepted =
-            uploadBand(Renderer::current(), *upload.texture, upload.picture.image, upload.nextBand);
-        if (!accepted) {
-            upload.texture = nullptr;
-        }
-        if (!accepted || upload.done()) {
+        if (!uploadNext(upload) || upload.done()) {
             finish(uploads_.begin());
         }
     }
@@ -312,22 +300,37 @@ void TextureCache::uploadThisFrame() {
     }
 }
 
-bool TextureCache::uploadAll(Upload& upload) {
-    while (upload.texture && !upload.done()) {
-        if (!uploadBand(Renderer::current(), *upload.texture, upload.picture.image,
-                        upload.nextBand)) {
-            upload.texture = nullptr;
-        }
+bool TextureCache::uploadNext(Upload& upload) {
+    Renderer* renderer = Renderer::current();
+    if (!upload.texture && upload.nextBand == 0 && renderer) {
+        const BandedImage& image = upload.picture.image;
+        upload.texture = renderer->createTextureToFill(image.width(), image.height());
     }
-    return upload.texture != nullptr;
+    if (!upload.texture ||
+        !uploadBand(renderer, *upload.texture, upload.picture.image, upload.nextBand)) {
+        upload.refused = true;
+        upload.texture = nullptr;
+    }
+    return !upload.refused;
 }
 
+void TextureCache::uploadAll(Upload& upload) {
+    while (!upload.refused && !upload.done()) {
+        uploadNext(upload);
+    }
+}
+
+// Without a texture to fill the picture is made whole, as it is; a refused band leaves the file to
+// be read again, some of its bands being gone.
 Texture* TextureCache::finish(std::deque<Upload>::iterator upload) {
     const std::string file = upload->file;
     Texture* made = nullptr;
-    if (upload->texture && upload->done()) {
+    if (!upload->refused && upload->done()) {
+        upload->texture->setContentSize(upload->picture.contentSize);
         textures_[file] = upload->texture;
         made = upload->texture.get();
+    } else if (upload->nextBand == 0) {
+        made = addDecoded(file, std::move(upload->picture));
     } else {
         made = addReadAgain(file);
     }

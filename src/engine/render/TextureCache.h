@@ -53,11 +53,15 @@ class TextureCache {
     static constexpr std::size_t kUploadBytesPerFrame = ImageDecoder::kBandBytes;
 
   private:
+    // A picture going up band by band. Its texture is made with its first band, so that the
+    // pictures waiting their turn hold no texture yet; Mesa's software rasteriser takes a
+    // texture's whole memory when it is made.
     struct Upload {
         std::string file;
         DecodedImage picture;
         RefPtr<Texture> texture;
         std::size_t nextBand = 0;
+        bool refused = false;
 
         bool done() const { return nextBand >= picture.image.bandCount(); }
     };
@@ -65,8 +69,9 @@ class TextureCache {
     TextureCache() = default;
     void beginUpload(const std::string& file);
     void uploadThisFrame();
-    // Uploads the rest of `upload`'s bands; false when the renderer refused one.
-    bool uploadAll(Upload& upload);
+    // Uploads the next band of `upload`; false when the renderer refused it or its texture.
+    bool uploadNext(Upload& upload);
+    void uploadAll(Upload& upload);
     // The texture of a finished (or refused) upload, now in the cache.
     Texture* finish(std::deque<Upload>::iterator upload);
     Texture* madeFrom(const std::string& file, const std::string& path);
