@@ -65,21 +65,33 @@ Rect wholePixels(const Rect& r) {
     return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
 }
 
-// Pairs the items two sequences have alike at their start and at their end (`alike(i, j)`, i in
-// the first and j in the second): `paired(i, j)` for each such pair, then `leftBefore(i)` and
-// `leftNow(j)` for the items between, which one frame has and the other has not or has changed.
+// How many items two sequences of `before` and `now` items have alike at their start, and then
+// at their end (`alike(i, j)`, i in the first and j in the second).
+struct AlikeEnds {
+    std::size_t head = 0;
+    std::size_t tail = 0;
+};
+
+template <typename Alike>
+AlikeEnds alikeEnds(std::size_t before, std::size_t now, Alike alike) {
+    const std::size_t shorter = std::min(before, now);
+    AlikeEnds ends;
+    while (ends.head < shorter && alike(ends.head, ends.head)) {
+        ++ends.head;
+    }
+    while (ends.tail < shorter - ends.head && alike(before - 1 - ends.tail, now - 1 - ends.tail)) {
+        ++ends.tail;
+    }
+    return ends;
+}
+
+// Pairs the items two sequences have alike at their start and at their end: `paired(i, j)` for
+// each such pair, then `leftBefore(i)` and `leftNow(j)` for the items between, which one frame
+// has and the other has not or has changed.
 template <typename Alike, typename Paired, typename LeftBefore, typename LeftNow>
 void pairEnds(std::size_t before, std::size_t now, Alike alike, Paired paired,
               LeftBefore leftBefore, LeftNow leftNow) {
-    const std::size_t shorter = std::min(before, now);
-    std::size_t head = 0;
-    while (head < shorter && alike(head, head)) {
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (tail < shorter - head && alike(before - 1 - tail, now - 1 - tail)) {
-        ++tail;
-    }
+    const auto [head, tail] = alikeEnds(before, now, alike);
     for (std::size_t i = 0; i < head; ++i) {
         paired(i, i);
     }
@@ -424,15 +436,7 @@ void RenderQueue::addDifference(const Batch& before, const Batch& now, std::vect
     auto same = [&](std::size_t i, std::size_t j) {
         return samePiece(before, before.pieces[i], now, now.pieces[j]);
     };
-    const std::size_t shorter = std::min(wasCount, isCount);
-    std::size_t head = 0;
-    while (head < shorter && same(head, head)) {
-        ++head;
-    }
-    std::size_t tail = 0;
-    while (tail < shorter - head && same(wasCount - 1 - tail, isCount - 1 - tail)) {
-        ++tail;
-    }
+    const auto [head, tail] = alikeEnds(wasCount, isCount, same);
     const std::size_t was = wasCount - head - tail;
     const std::size_t is = isCount - head - tail;
     const std::size_t paired = std::min(was, is);
