@@ -49,9 +49,11 @@ const std::string kRanking =
 class StoredStateCheckTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Of this process alone: builds of other checkouts may run the same test at the same time.
         root_ = fs::temp_directory_path() /
                 ("quorvel-stored-check-" +
-                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                 "-" + std::to_string(getpid()));
         fs::remove_all(root_);
         fs::create_directories(data());
     }
