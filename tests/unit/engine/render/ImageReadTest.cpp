@@ -2,12 +2,12 @@
 #include <png.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
+#include "PngRows.h"
 #include "engine/render/Image.h"
 
 namespace engine {
@@ -32,35 +32,17 @@ std::string temporaryPng(const char* name) {
 
 // The palette, when the colour type asks for one: red, half transparent, then opaque blue.
 bool writePng(const std::string& path, const FormatCase& c, int interlace = PNG_INTERLACE_NONE) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, 2, 2, c.bitDepth, c.colorType, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[] = {{255, 0, 0}, {0, 0, 255}};
-    png_byte transparency[] = {128};
-    if (c.colorType == PNG_COLOR_TYPE_PALETTE) {
-        png_set_PLTE(png, info, palette, 2);
-        png_set_tRNS(png, info, transparency, 1, nullptr);
-    }
-    png_write_info(png, info);
-    const int passes = png_set_interlace_handling(png);
-    for (int pass = 0; pass < passes; ++pass) {
-        png_write_row(png, c.row.data());
-        png_write_row(png, c.row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return writePngRows(
+        path, 2, 2, c.bitDepth, c.colorType, interlace, [&c](int) { return c.row.data(); },
+        [&c](png_structp png, png_infop info) {
+            if (c.colorType != PNG_COLOR_TYPE_PALETTE) {
+                return;
+            }
+            png_color palette[] = {{255, 0, 0}, {0, 0, 255}};
+            png_byte transparency[] = {128};
+            png_set_PLTE(png, info, palette, 2);
+            png_set_tRNS(png, info, transparency, 1, nullptr);
+        });
 }
 
 class ImageFormatTest : public ::testing::TestWithParam<FormatCase> {};

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <png.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <utility>
 #include <vector>
 
+#include "PngRows.h"
 #include "engine/render/BandedImage.h"
 #include "engine/render/Image.h"
 #include "engine/render/PngReader.h"
@@ -91,31 +90,11 @@ Image patterned(int width, int height) {
 
 // Writes `picture` as an interlaced PNG, whose rows come in several passes.
 bool saveInterlaced(const Image& picture, const std::string& path) {
-    std::vector<png_bytep> rows(static_cast<std::size_t>(picture.height()));
-    for (int y = 0; y < picture.height(); ++y) {
-        rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
-            picture.data() + static_cast<std::size_t>(y) * picture.width() * 4);
-    }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width()),
-                 static_cast<png_uint_32>(picture.height()), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_ADAM7, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, rows.data());
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return true;
+    return writePngRows(path, picture.width(), picture.height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                        PNG_INTERLACE_ADAM7, [&picture](int y) {
+                            return picture.data() +
+                                   static_cast<std::size_t>(y) * picture.width() * 4;
+                        });
 }
 
 int differingPixels(const Image& a, const Image& b) {
