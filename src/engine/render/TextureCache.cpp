@@ -131,9 +131,7 @@ Texture* TextureCache::readStraightIn(const std::string& file, const std::string
     if (!filling) {
         return addDecoded(file, DecodedImage{std::move(*picture), fullSize});
     }
-    filling->setContentSize(fullSize);
-    textures_[file] = filling;
-    return filling.get();
+    return keep(file, filling, fullSize);
 }
 
 // A picture of several bands goes into a texture band by band, each freed once it is in, where
@@ -157,9 +155,15 @@ Texture* TextureCache::addDecoded(const std::string& file, DecodedImage picture)
             return addReadAgain(file);
         }
     }
-    made->setContentSize(picture.contentSize);
-    textures_[file] = made;
-    return made.get();
+    return keep(file, made, picture.contentSize);
+}
+
+// A texture filled band by band, drawn at the size of the picture in design units.
+Texture* TextureCache::keep(const std::string& file, const RefPtr<Texture>& texture,
+                            Size contentSize) {
+    texture->setContentSize(contentSize);
+    textures_[file] = texture;
+    return texture.get();
 }
 
 // For a renderer that refused a band, whose pixels are gone: the file is read again, whole.
@@ -326,9 +330,7 @@ Texture* TextureCache::finish(std::deque<Upload>::iterator upload) {
     const std::string file = upload->file;
     Texture* made = nullptr;
     if (!upload->refused && upload->done()) {
-        upload->texture->setContentSize(upload->picture.contentSize);
-        textures_[file] = upload->texture;
-        made = upload->texture.get();
+        made = keep(file, upload->texture, upload->picture.contentSize);
     } else if (upload->nextBand == 0) {
         made = addDecoded(file, std::move(upload->picture));
     } else {

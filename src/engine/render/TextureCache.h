@@ -78,6 +78,7 @@ class TextureCache {
     Texture* readStraightIn(const std::string& file, const std::string& path);
     Texture* addDecoded(const std::string& file, DecodedImage picture);
     Texture* addReadAgain(const std::string& file);
+    Texture* keep(const std::string& file, const RefPtr<Texture>& texture, Size contentSize);
     // The picture of `file` at the picture scale, in one piece.
     std::optional<Image> readWhole(const std::string& file, Size* fullSize) const;
     void remake(const std::string& file, Texture& texture);
