@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 
+#include "../support/DifferingPixels.h"
 #include "AtlasBuilder.h"
 #include "BuiltAtlases.h"
 #include "SparkAnimation.h"
@@ -61,16 +62,6 @@ std::optional<engine::Image> shown(const ReadAtlas& read, const std::string& nam
         return whole;
     }
     return std::nullopt;
-}
-
-int differingPixels(const engine::Image& a, const engine::Image& b) {
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            differing += !(a.pixel(x, y) == b.pixel(x, y));
-        }
-    }
-    return differing;
 }
 
 // The construction sparks packed trimmed show every pixel of every frame where the untrimmed

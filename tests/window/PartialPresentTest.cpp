@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "DifferingPixels.h"
 #include "engine/render/Image.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/sdl/SdlWindow.h"
@@ -120,19 +121,6 @@ class PartialPresentTest : public ::testing::Test {
         }
         window->renderer().endFrame();
         return shownPixels(window->sdlWindow());
-    }
-
-    static int differingPixels(const engine::Image& a, const engine::Image& b) {
-        if (a.width() != b.width() || a.height() != b.height() || a.empty()) {
-            return -1;
-        }
-        int differing = 0;
-        for (int y = 0; y < a.height(); ++y) {
-            for (int x = 0; x < a.width(); ++x) {
-                differing += a.pixel(x, y) == b.pixel(x, y) ? 0 : 1;
-            }
-        }
-        return differing;
     }
 
     static constexpr int kSize = 200;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "DifferingPixels.h"
 #include "PngRows.h"
 #include "engine/render/BandedImage.h"
 #include "engine/render/Image.h"
@@ -95,16 +96,6 @@ bool saveInterlaced(const Image& picture, const std::string& path) {
                             return picture.data() +
                                    static_cast<std::size_t>(y) * picture.width() * 4;
                         });
-}
-
-int differingPixels(const Image& a, const Image& b) {
-    int differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            differing += !(a.pixel(x, y) == b.pixel(x, y));
-        }
-    }
-    return differing;
 }
 
 // A file read at a scale below 1 is shrunk as libpng inflates its rows, or, interlaced, read
