@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "DifferingPixels.h"
 #include "OffscreenWindow.h"
 #include "engine/base/Transform.h"
 #include "engine/render/Image.h"
@@ -102,13 +103,7 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
     void expectSamePixels(const Image& partial, const Image& full, const char* what) {
         ASSERT_EQ(partial.width(), full.width());
         ASSERT_EQ(partial.height(), full.height());
-        int differing = 0;
-        for (int y = 0; y < full.height(); ++y) {
-            for (int x = 0; x < full.width(); ++x) {
-                differing += partial.pixel(x, y) == full.pixel(x, y) ? 0 : 1;
-            }
-        }
-        EXPECT_EQ(differing, 0) << what;
+        EXPECT_EQ(differingPixels(partial, full), 0) << what;
     }
 
     static constexpr Color kClear{10, 20, 30, 255};
