@@ -96,13 +96,17 @@ void SplashLayer::constructLayout() {
     first->setPosition(VisibleRect::center());
     addChild(first);
 
+    // The fades are an action of their own, over before the hand-over, so that nothing holds the
+    // pictures once the layer lets them go.
     runAction(engine::Sequence::create({
         engine::Delay::create(kHoldSeconds),
         engine::BoundAction::create(first, engine::FadeOut::create(kFadeSeconds)),
         engine::BoundAction::create(second, engine::FadeIn::create(kFadeSeconds)),
-        // Halfway through the hold no frame is drawn: the text libraries open there, and the
+    }));
+    runAction(engine::Sequence::create({
+        // Halfway through the last hold no frame is drawn: the text libraries open there, and the
         // following screen does what it can ahead, rather than in the game screen's first frame.
-        engine::Delay::create(kHoldSeconds / 2),
+        engine::Delay::create(kHoldSeconds + 2 * kFadeSeconds + kHoldSeconds / 2),
         engine::CallFunction::create([this] {
             engine::TextRenderer::shared().prepare();
             prepareFollowingScreen();
@@ -129,6 +133,10 @@ void SplashLayer::handOver() {
     if (!scene) {
         return;
     }
+    // The splash is not drawn again: its pictures go before the following screen reads its own,
+    // so that the two are never held together.
+    removeAllChildren();
+    atlases_.clear();
     // The engine keeps this layer alive until the running action returns, so it may leave its
     // scene from here.
     if (engine::Node* game = following_.create ? following_.create() : nullptr) {

@@ -56,6 +56,6 @@ class SplashLayer : public BaseLayer {
     void handOver();
 
     FollowingScreen following_;
-    // Released with the screen; the pictures go with it.
+    // Released at the hand-over, before the following screen is made; the pictures go with it.
     engine::AtlasHold atlases_;
 };

@@ -5,9 +5,14 @@
 namespace engine {
 
 AtlasHold::~AtlasHold() {
+    clear();
+}
+
+void AtlasHold::clear() {
     for (const std::string& file : files_) {
         SpriteFrameCache::shared().releaseAtlas(file);
     }
+    files_.clear();
 }
 
 bool AtlasHold::add(const std::string& atlasFile) {

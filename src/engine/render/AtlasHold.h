@@ -21,6 +21,8 @@ class AtlasHold {
     bool add(const std::string& atlasFile);
     // Each of them; false when any cannot be loaded (the others are held).
     bool add(const std::vector<std::string>& atlasFiles);
+    // Lets go of every atlas held, as the hold's end does.
+    void clear();
 
   private:
     std::vector<std::string> files_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -13,6 +14,9 @@
 #include "engine/input/TouchListener.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/HostCalls.h"
+#include "engine/render/Image.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -22,6 +26,7 @@
 #include "scenes/GamePlayLayer.h"
 #include "scenes/SplashHandOver.h"
 #include "unit/app/FreshStage.h"
+#include "unit/engine/platform/TempDirectory.h"
 #include "unit/platform/FakeAdService.h"
 
 namespace {
@@ -163,6 +168,79 @@ TEST_F(StartUpTest, FollowingScreenIsPreparedOnceInTheLastHoldBeforeItIsMade) {
     harness_.advance(0.1 + engine::Runtime::kFixedStep);
     EXPECT_EQ(made, 1);
     EXPECT_EQ(prepared, 1);
+}
+
+// A renderer that counts the textures it made that are still alive.
+class CountingRenderer : public engine::NullRenderer {
+  public:
+    engine::RefPtr<engine::Texture> createTexture(const engine::Image& image) override {
+        return made(image.width(), image.height());
+    }
+    engine::RefPtr<engine::Texture> createTextureToFill(int width, int height) override {
+        return made(width, height);
+    }
+
+    int alive = 0;
+
+  private:
+    class Counted : public engine::Texture {
+      public:
+        Counted(int width, int height, int& alive)
+            : Texture(width, height, nullptr), alive_(alive) {
+            ++alive_;
+        }
+        ~Counted() override { --alive_; }
+
+      private:
+        int& alive_;
+    };
+
+    engine::RefPtr<engine::Texture> made(int width, int height) {
+        engine::RefPtr<engine::Texture> texture(new Counted(width, height, alive));
+        texture->release();
+        return texture;
+    }
+};
+
+// The splash is not drawn after the hand-over, so its picture is gone before the following
+// screen reads its own: the two are never held together.
+TEST_F(StartUpTest, SplashPictureIsGoneBeforeTheFollowingScreenIsMade) {
+    TempDirectory assets;
+    std::filesystem::create_directories(assets.file("res"));
+    ASSERT_TRUE(engine::Image(64, 32, engine::Color(20, 40, 60))
+                    .savePng(assets.file("res/splash-0001.png")));
+    assets.write(
+        "res/splash-0001.plist",
+        "<plist><dict><key>frames</key><dict>"
+        "<key>splash_1.png</key><dict><key>frame</key><string>{{0,0},{32,32}}</string></dict>"
+        "<key>splash_2.png</key><dict><key>frame</key><string>{{32,0},{32,32}}</string></dict>"
+        "</dict><key>metadata</key><dict><key>textureFileName</key>"
+        "<string>splash-0001.png</string></dict></dict></plist>");
+    engine::Files& files = engine::Files::shared();
+    const std::string savedRoot = files.assetRoot();
+    const std::vector<std::string> savedPaths = files.searchPaths();
+    files.setAssetRoot(assets.path());
+    files.setSearchPaths({"res"});
+    CountingRenderer renderer;
+    engine::Renderer* const savedRenderer = engine::Renderer::current();
+    engine::Renderer::setCurrent(&renderer);
+
+    int aliveWhenMade = -1;
+    harness_.scene()->addChild(SplashLayer::create({.create =
+                                                        [&] {
+                                                            aliveWhenMade = renderer.alive;
+                                                            return engine::Node::create();
+                                                        },
+                                                    .prefetch = nullptr,
+                                                    .prepare = nullptr}));
+    harness_.advance(1.0);
+    EXPECT_EQ(renderer.alive, 1) << "the splash draws from its picture";
+    harness_.advance(1.4 + engine::Runtime::kFixedStep);
+    EXPECT_EQ(aliveWhenMade, 0);
+
+    engine::Renderer::setCurrent(savedRenderer);
+    files.setAssetRoot(savedRoot);
+    files.setSearchPaths(savedPaths);
 }
 
 TEST_F(StartUpTest, SplashSwallowsTouchesAndWaitsInTheBackground) {
