@@ -111,7 +111,7 @@ Texture* TextureCache::readStraightIn(const std::string& file, const std::string
     bool refused = false;
     Size fullSize;
     std::optional<BandedImage> picture = PngReader::read(
-        path, [this] { return pictureScale_; }, &fullSize, ImageDecoder::kBandBytes,
+        path, [this] { return pictureScale_; }, &fullSize, kReadBandBytes,
         [&](BandedImage& image, std::size_t band) {
             if (band == 0 && image.bandCount() > 1) {
                 filling = renderer->createTextureToFill(image.width(), image.height());

@@ -51,6 +51,10 @@ class TextureCache {
     // About a millisecond of copying under Mesa's software rasteriser: one band of a decoded
     // picture.
     static constexpr std::size_t kUploadBytesPerFrame = ImageDecoder::kBandBytes;
+    // A picture read when first asked for goes into its texture in bands of this many bytes as
+    // libpng inflates it, so that little of it waits beside the texture, which holds its whole
+    // size from the first band on.
+    static constexpr std::size_t kReadBandBytes = std::size_t{256} << 10;
 
   private:
     // A picture going up band by band. Its texture is made with its first band, so that the

@@ -171,16 +171,21 @@ TEST_F(ImageDecoderTest, TextureAskedForMidUploadIsFinishedAtOnce) {
     EXPECT_EQ(TextureCache::shared().texture(path), texture);
 }
 
-// A picture not decoded ahead goes into its texture band by band as it is read, in the one call;
-// a renderer that refuses a band gets the picture whole, the file read again.
+// A picture not decoded ahead goes into its texture band by band as it is read, in the one call,
+// in bands smaller than those of a picture decoded ahead; a renderer that refuses a band gets the
+// picture whole, the file read again.
 TEST_F(ImageDecoderTest, APictureReadWhenAskedForGoesUpAsItIsRead) {
     const Image source = rowsPicture(1024, 1100);
     const std::string path = (dir / "rows.png").string();
     ASSERT_TRUE(source.savePng(path));
     Texture* texture = TextureCache::shared().texture(path);
     ASSERT_TRUE(texture);
-    ASSERT_EQ(renderer.bands.size(), 3u);
+    const int bandRows = static_cast<int>(TextureCache::kReadBandBytes / (1024 * 4));
+    ASSERT_LT(bandRows, 1100 / 3);
+    ASSERT_EQ(renderer.bands.size(), static_cast<std::size_t>((1100 + bandRows - 1) / bandRows));
+    EXPECT_EQ(renderer.bands[0].y, 0);
     for (std::size_t band = 1; band < renderer.bands.size(); ++band) {
+        EXPECT_EQ(renderer.bands[band - 1].rows, bandRows);
         EXPECT_EQ(renderer.bands[band].y,
                   renderer.bands[band - 1].y + renderer.bands[band - 1].rows);
     }
