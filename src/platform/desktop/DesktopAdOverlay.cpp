@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Runtime.h"
 #include "engine/scene/ColorLayer.h"
 #include "engine/scene/Label.h"
@@ -27,29 +28,37 @@ const engine::Size kPanelSize(600, 820);
 const engine::Size kButtonSize(260, 90);
 
 // A rounded rectangle of `size` units as a picture, anchored at its centre; a plain solid
-// rectangle when there is no renderer to make the picture with.
+// rectangle when there is no renderer to make the picture with. The picture has the pixels the
+// window shows it with, as pictures read from files do, not one a unit.
 engine::Sprite* roundedPanel(engine::Size size, float radius, engine::Color color) {
     engine::Renderer* renderer = engine::Renderer::current();
     if (!renderer) {
         return engine::Sprite::createSolid(color, size);
     }
-    const int width = std::max(1, static_cast<int>(size.width));
-    const int height = std::max(1, static_cast<int>(size.height));
+    const engine::Size units(std::max(1.0f, std::floor(size.width)),
+                             std::max(1.0f, std::floor(size.height)));
+    const float scale = engine::TextureCache::shared().pictureScale();
+    const int width = static_cast<int>(std::ceil(units.width * scale));
+    const int height = static_cast<int>(std::ceil(units.height * scale));
+    const float corner = radius * static_cast<float>(width) / units.width;
     engine::Image image(width, height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             // Distance outside the rounded corner, softened over one pixel.
-            const float cx = std::clamp(x + 0.5f, radius, width - radius);
-            const float cy = std::clamp(y + 0.5f, radius, height - radius);
-            const float outside = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - radius;
+            const float cx = std::clamp(x + 0.5f, corner, width - corner);
+            const float cy = std::clamp(y + 0.5f, corner, height - corner);
+            const float outside = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - corner;
             const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
             image.setPixel(x, y,
                            engine::Color(color.r, color.g, color.b,
                                          static_cast<std::uint8_t>(color.a * coverage)));
         }
     }
-    return engine::Sprite::createWithFrame(
-        engine::SpriteFrame::create(renderer->createTexture(image)).get());
+    engine::RefPtr<engine::Texture> texture = renderer->createTexture(image);
+    if (texture) {
+        texture->setContentSize(units);
+    }
+    return engine::Sprite::createWithFrame(engine::SpriteFrame::create(texture).get());
 }
 
 engine::Label* label(const std::string& text, float size, engine::Color color) {

@@ -8,7 +8,11 @@
 #include "engine/base/RefPtr.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
+#include "engine/render/SpriteFrame.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "platform/AdsController.h"
 #include "platform/desktop/DesktopAdOverlay.h"
@@ -111,6 +115,32 @@ TEST_F(DesktopAdOverlayTest, MakerInterstitialCloses) {
     ASSERT_TRUE(overlay_->isShowingFullScreen());
     harness_.tap(closeButton());
     EXPECT_FALSE(overlay_->isShowingFullScreen());
+}
+
+// The panel's picture has the pixels the window shows it with, and keeps its size in units.
+TEST_F(DesktopAdOverlayTest, PanelPictureIsMadeAtTheWindowsScale) {
+    struct Row {
+        float scale;
+        int width;
+        int height;
+    };
+    for (const Row row : {Row{1.0f, 600, 820}, Row{0.75f, 450, 615}, Row{0.5f, 300, 410}}) {
+        engine::TextureCache::shared().setPictureScale(row.scale);
+        overlay_->showMakerInterstitial();
+        const engine::Sprite* panel = nullptr;
+        for (const auto* sprite : engine::Harness::findAll<engine::Sprite>(overlay_.get())) {
+            if (sprite->contentSize() == engine::Size(600, 820)) {
+                panel = sprite;
+            }
+        }
+        ASSERT_NE(panel, nullptr) << row.scale;
+        ASSERT_TRUE(panel->spriteFrame() && panel->spriteFrame()->texture()) << row.scale;
+        EXPECT_EQ(panel->spriteFrame()->texture()->width(), row.width) << row.scale;
+        EXPECT_EQ(panel->spriteFrame()->texture()->height(), row.height) << row.scale;
+        harness_.tap(closeButton());
+        ASSERT_FALSE(overlay_->isShowingFullScreen());
+    }
+    engine::TextureCache::shared().setPictureScale(1.0f);
 }
 
 }  // namespace
