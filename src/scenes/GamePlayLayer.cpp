@@ -55,7 +55,9 @@ constexpr float kShapeSlideSeconds = 0.3f;
 constexpr int kBlockZOrder = 2;
 
 const char* const kAtlases[] = {"block-0001.plist", "game_play-0001.plist", "robots-0001.plist",
-                                "gear_extension-0001.plist", "animation_construct-0001.plist"};
+                                "gear_extension-0001.plist"};
+// The construction sparks, drawn only while a robot is built.
+constexpr const char* kSparksAtlas = "animation_construct-0001.plist";
 
 // Text sizes of the screen's own labels.
 constexpr float kTutorialTextSize = 24.0f;
@@ -181,6 +183,7 @@ void GamePlayLayer::prefetchAtlases() {
     for (const char* atlas : kAtlases) {
         engine::SpriteFrameCache::shared().prefetchFramesFromFile(atlas);
     }
+    engine::SpriteFrameCache::shared().prefetchFramesFromFile(kSparksAtlas);
 }
 
 void GamePlayLayer::prepareText() {
@@ -200,6 +203,7 @@ bool GamePlayLayer::init() {
     for (const char* atlas : kAtlases) {
         atlases_.add(atlas);
     }
+    sparks_.add(kSparksAtlas);
     mShapePositionsAvailable.assign(3, true);
     cellSize_ = kCellSize;
     controller_ = GamePlayController::create();

@@ -250,6 +250,8 @@ class GamePlayLayer : public BaseLayer {
     // Held for as long as the screen lives: a screen over it that draws from one of them too
     // (the centre parts) leaves it loaded when it closes.
     engine::AtlasHold atlases_;
+    // The construction sparks, let go once the game is over.
+    engine::AtlasHold sparks_;
     engine::RefPtr<engine::Node> scoreBanner_;
     engine::RefPtr<engine::Node> daysBanner_;
     engine::RefPtr<engine::Label> scoreLabel_;

@@ -222,6 +222,9 @@ void GamePlayLayer::presentGameOverLayers(ActionList& leaving, ActionList& shaki
     ActionList ending;
     ending.emplace_back(togetherOf(shaking));
     ending.emplace_back(togetherOf(leaving));
+    // No robot is built in an ended game: the sparks' picture goes before the end screens come
+    // in over it (the next game's screen holds it again).
+    sparks_.clear();
     // Asked for already when the last move was played; the screens after the message decode
     // their pictures while it shows.
     prefetchEndScreens();

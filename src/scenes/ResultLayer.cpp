@@ -23,6 +23,7 @@
 #include "engine/ui/ScrollView.h"
 #include "platform/AdsController.h"
 #include "platform/Fonts.h"
+#include "scenes/GamePlayLayer.h"
 #include "scenes/ModalOverlay.h"
 #include "scenes/RankingLayer.h"
 #include "scenes/TouchSwallower.h"
@@ -266,8 +267,12 @@ void ResultLayer::btnOkPressed(engine::Button*, engine::TouchEventType) {
     scene->addChild(ranking);
     engine::RefPtr<ResultLayer> self(this);
     ranking->runAction(engine::Sequence::create(
-        {engine::FadeIn::create(kRankingFadeSeconds),
-         engine::CallFunction::create([self] { self->removeFromParent(); })}));
+        {engine::FadeIn::create(kRankingFadeSeconds), engine::CallFunction::create([self] {
+             self->removeFromParent();
+             // The ranking leads to the next game, whose screen finds the pictures the ended
+             // one let go decoded while the ranking shows.
+             GamePlayLayer::prefetchAtlases();
+         })}));
 }
 
 void ResultLayer::btnRankInstructionPressed(engine::Button*, engine::TouchEventType) {

@@ -1,5 +1,6 @@
 #include "app/VisibleRect.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "platform/AdsController.h"
 #include "scenes/GameOverLayer.h"
 #include "scenes/ResultLayer.h"
@@ -72,6 +73,24 @@ TEST_F(GameScreenTest, LastMoveEndsTheGameStoresTheScoreAndClearsTheScreen) {
     ASSERT_EQ(onScreen<ResultLayer>().size(), 1u);
     EXPECT_EQ(onScreen<ResultLayer>().front()->score(), 63);
     EXPECT_EQ(onScreen<ResultLayer>().front()->days(), 21);
+}
+
+// No robot is built in an ended game: the sparks' picture goes as the end screens come, while
+// the board's pictures stay under them.
+TEST_F(GameScreenTest, EndedGameLetsTheConstructionSparksGo) {
+    const engine::SpriteFrameCache& frames = engine::SpriteFrameCache::shared();
+    seedBoard(60, 20, 0, checkerboardWithOneHole());
+    seedTray(shape(1, 2, "12"), shape(1, 1, "1"), shape(1, 3, "343"));
+    start();
+    ASSERT_TRUE(frames.hasFramesFromFile("animation_construct-0001.plist"));
+    dropSlotAt(1, Point(5, 5));
+    harness.advance(0.1 + GamePlayLayer::kSettleSeconds);
+    ASSERT_TRUE(screen->isGameOver());
+    EXPECT_FALSE(frames.hasFramesFromFile("animation_construct-0001.plist"));
+    EXPECT_TRUE(frames.hasFramesFromFile("block-0001.plist"));
+    harness.advance(3.0);
+    ASSERT_EQ(onScreen<ResultLayer>().size(), 1u);
+    EXPECT_FALSE(frames.hasFramesFromFile("animation_construct-0001.plist"));
 }
 
 // The message waits hidden for 0.9 s, but the game has ended: nothing under it may be touched
