@@ -126,6 +126,40 @@ void addSampling(const std::vector<Vertex>& vertices, const std::vector<int>& in
     }
 }
 
+// The whole pixels a rectangle holds: those it covers to their edges.
+Rect innerPixels(const Rect& r) {
+    const float x0 = std::ceil(r.minX());
+    const float y0 = std::ceil(r.minY());
+    const float x1 = std::floor(r.maxX());
+    const float y1 = std::floor(r.maxY());
+    if (x1 <= x0 || y1 <= y0) {
+        return {};
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool isEmpty(const Rect& r) {
+    return r.size.width <= 0 || r.size.height <= 0;
+}
+
+// Whether the quad (corners in the queue's order) is a rectangle of the window's axes, turned by
+// a multiple of a right angle at most: it then covers its bounds exactly, as do its parts a clip
+// keeps.
+bool alongTheAxes(const Vertex (&v)[4]) {
+    const Point &bl = v[0].position, &br = v[1].position, &tl = v[2].position, &tr = v[3].position;
+    const bool upright = bl.y == br.y && tl.y == tr.y && bl.x == tl.x && br.x == tr.x;
+    const bool turned = bl.x == br.x && tl.x == tr.x && bl.y == tl.y && br.y == tr.y;
+    return upright || turned;
+}
+
+// A solid quad at full opacity paints its colour over whatever lies under it.
+bool paintsOver(const Texture* texture, const Vertex (&v)[4]) {
+    return texture == nullptr &&
+           std::all_of(std::begin(v), std::end(v),
+                       [](const Vertex& c) { return c.color.a == 255; }) &&
+           alongTheAxes(v);
+}
+
 bool sameVertex(const Vertex& a, const Vertex& b) {
     return a.position == b.position && a.color == b.color && a.texCoord == b.texCoord;
 }
@@ -167,6 +201,7 @@ void RenderQueue::addQuad(const Texture* texture, const Vertex (&corners)[4]) {
         return;
     }
     piece_.bounds = boundsOf(piece_.vertices);
+    piece_.cover = paintsOver(texture, window) ? innerPixels(piece_.bounds) : Rect();
     append(batchFor(texture, piece_.bounds), texture);
     ++quads_;
 }
@@ -264,8 +299,14 @@ void RenderQueue::append(Batch& batch, const Texture* texture) {
         batch.indices.push_back(first + index);
     }
     batch.bounds = batch.pieces.empty() ? piece_.bounds : unite(batch.bounds, piece_.bounds);
-    batch.pieces.push_back({piece_.bounds, first, static_cast<int>(piece_.vertices.size()),
-                            firstIndex, static_cast<int>(piece_.indices.size())});
+    PieceSpan span;
+    span.bounds = piece_.bounds;
+    span.cover = piece_.cover;
+    span.firstVertex = first;
+    span.vertexCount = static_cast<int>(piece_.vertices.size());
+    span.firstIndex = firstIndex;
+    span.indexCount = static_cast<int>(piece_.indices.size());
+    batch.pieces.push_back(span);
 }
 
 void RenderQueue::pushClip(const Rect& sceneRect) {
@@ -285,25 +326,68 @@ void RenderQueue::flush(const Rect* area) {
 }
 
 void RenderQueue::sendBatches(const Rect* area) {
+    const Size output = renderer_.outputSize();
+    findHidden(area ? *area : Rect(0, 0, output.width, output.height));
     for (std::size_t i = 0; i < openBatches_; ++i) {
         Batch& batch = batches_[i];
         // The pixels drawn are those the texture has now; a later change of them is damage.
         batch.textureStamp = stampOf(batch.texture);
-        if (batch.indices.empty() || (area && !batch.bounds.intersects(*area))) {
+        if (batch.indices.empty() || (area && !batch.bounds.intersects(*area)) ||
+            batch.hiddenPieces == batch.pieces.size()) {
             continue;
         }
         sendBatch(batch, area);
     }
 }
 
-// The pieces of a batch that touch `area`, in their order: those that miss it cannot change a
-// pixel inside the renderer's clip to it.
+// From the last piece drawn back to the first, keeping the covers of those passed: a piece that
+// one of them holds wherever it touches `area` is hidden there.
+void RenderQueue::findHidden(const Rect& area) {
+    covers_.clear();
+    for (std::size_t i = openBatches_; i-- > 0;) {
+        Batch& batch = batches_[i];
+        batch.hiddenPieces = 0;
+        for (auto piece = batch.pieces.rbegin(); piece != batch.pieces.rend(); ++piece) {
+            piece->hidden = hiddenByCovers(wholePixels(piece->bounds).intersection(area));
+            if (piece->hidden) {
+                ++batch.hiddenPieces;
+            } else if (!isEmpty(piece->cover)) {
+                addCover(piece->cover.intersection(area));
+            }
+        }
+    }
+}
+
+bool RenderQueue::hiddenByCovers(const Rect& visible) const {
+    return !isEmpty(visible) && std::any_of(covers_.begin(), covers_.end(),
+                                            [&](const Rect& c) { return contains(c, visible); });
+}
+
+void RenderQueue::addCover(const Rect& cover) {
+    auto extent = [](const Rect& r) { return r.size.width * r.size.height; };
+    if (isEmpty(cover)) {
+        return;
+    }
+    if (covers_.size() < kMostCovers) {
+        covers_.push_back(cover);
+        return;
+    }
+    auto smallest =
+        std::min_element(covers_.begin(), covers_.end(),
+                         [&](const Rect& a, const Rect& b) { return extent(a) < extent(b); });
+    if (extent(*smallest) < extent(cover)) {
+        *smallest = cover;
+    }
+}
+
+// The pieces of a batch that touch `area` and are not hidden there, in their order: those that
+// miss it cannot change a pixel inside the renderer's clip to it.
 void RenderQueue::sendBatch(const Batch& batch, const Rect* area) {
     const std::vector<int>* indices = &batch.indices;
-    if (area) {
+    if (area || batch.hiddenPieces > 0) {
         areaIndices_.clear();
         for (const PieceSpan& piece : batch.pieces) {
-            if (piece.bounds.intersects(*area)) {
+            if (!piece.hidden && (!area || piece.bounds.intersects(*area))) {
                 const auto first = batch.indices.begin() + piece.firstIndex;
                 areaIndices_.insert(areaIndices_.end(), first, first + piece.indexCount);
             }

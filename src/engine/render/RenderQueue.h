@@ -23,6 +23,11 @@ class View;
 // - Clips cut the geometry on the CPU (exactly, texture coordinates along) instead of setting a
 //   scissor, so a clip ends no batch.
 //
+// What a later opaque quad wholly covers is not sent: a solid, fully opaque, unturned quad (a
+// screen's own background, a panel) paints every pixel inside it over whatever was drawn there,
+// so the pieces drawn before it that lie within it would cost the rasteriser their fill and
+// change no pixel. A screen laid over another is then drawn alone.
+//
 // The queue keeps the batches of the last frame it sent, so that the next one can tell which
 // window pixels differ from what is on screen (`damageSinceLastFrame`): where a renderer keeps
 // its last frame, only those are drawn again.
@@ -45,7 +50,8 @@ class RenderQueue {
     // Sends the batches to the renderer in order; called at the end of the frame. With `area`
     // (window pixels), batches and pieces of geometry that lie wholly outside it are left out:
     // the renderer redraws only that area, and a small one costs the rasteriser no triangles
-    // from elsewhere in the window.
+    // from elsewhere in the window. Pieces that a later opaque quad covers wherever they touch
+    // the area (the window, without one) are left out too.
     void flush(const Rect* area = nullptr);
     // The two halves of a flush, for a frame drawn again in several areas: the batches that
     // touch `area` (all of them without one), once for each area the renderer clips to in turn,
@@ -83,6 +89,11 @@ class RenderQueue {
     // Where one piece of geometry lies in its batch's buffers, and its window-pixel bounds.
     struct PieceSpan {
         Rect bounds;
+        // The whole window pixels the piece paints opaquely (empty for a piece that lets what
+        // lies under it show anywhere).
+        Rect cover;
+        // Whether a later piece's cover hides it in the area being sent.
+        bool hidden = false;
         int firstVertex = 0;
         int vertexCount = 0;
         int firstIndex = 0;
@@ -98,6 +109,8 @@ class RenderQueue {
         // Each piece of geometry in the order added, and the bounds of them all.
         std::vector<PieceSpan> pieces;
         Rect bounds;
+        // How many of the pieces are hidden in the area being sent.
+        std::size_t hiddenPieces = 0;
     };
 
     // Corners of the geometry about to be added, in window pixels, and its triangles.
@@ -105,7 +118,11 @@ class RenderQueue {
         std::vector<Vertex> vertices;
         std::vector<int> indices;
         Rect bounds;
+        Rect cover;
     };
+    // The most covers that hide pieces in one area: the largest are kept, as a screen's
+    // background or panel hides the most.
+    static constexpr std::size_t kMostCovers = 8;
 
     bool cutToClip(const Vertex (&window)[4]);
     void addTriangle(const Vertex (&triangle)[3], const Rect& clip);
@@ -123,6 +140,9 @@ class RenderQueue {
     static void addMovedTriangles(const Batch& before, const PieceSpan& was, const Batch& now,
                                   const PieceSpan& is, std::vector<Rect>& damage);
     static std::vector<Rect> joinAreas(const std::vector<Rect>& damaged, const Rect& output);
+    void findHidden(const Rect& area);
+    bool hiddenByCovers(const Rect& visible) const;
+    void addCover(const Rect& cover);
     void sendBatch(const Batch& batch, const Rect* area);
 
     Renderer& renderer_;
@@ -138,6 +158,8 @@ class RenderQueue {
     Piece piece_;
     // The triangles of a batch that touch the area being drawn again.
     std::vector<int> areaIndices_;
+    // The covers of the pieces after the one being looked at, within the area being sent.
+    std::vector<Rect> covers_;
     std::vector<Rect> clips_;
     int drawCalls_ = 0;
     int quads_ = 0;

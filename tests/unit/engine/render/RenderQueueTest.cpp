@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,9 +68,9 @@ class RenderQueueTest : public ::testing::Test {
             v[i].color = color;
         }
     }
-    void quad(const Texture* texture, Rect r = Rect(0, 0, 10, 10)) {
+    void quad(const Texture* texture, Rect r = Rect(0, 0, 10, 10), Color color = Color()) {
         Vertex v[4];
-        corners(r, v);
+        corners(r, v, 0, color);
         queue.addQuad(texture, v);
     }
 
@@ -121,12 +122,14 @@ TEST_F(RenderQueueTest, QuadsJoinEarlierBatchesOnlyWhereNothingBetweenOverlapsTh
          {{solid, here}, {a.get(), here}, {solid, there}, {a.get(), there}},
          {"draw solid 4", "draw 1 4"}},
     };
+    // Translucent, so that no solid quad hides what lies under it.
+    const Color seeThrough(255, 255, 255, 128);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         renderer.log.clear();
         queue.beginFrame();
         for (const Step& step : c.steps) {
-            quad(step.texture, step.rect);
+            quad(step.texture, step.rect, seeThrough);
         }
         queue.flush();
         EXPECT_EQ(renderer.log, c.expected);
@@ -277,6 +280,75 @@ TEST_F(RenderQueueTest, AnAreaDrawnAgainGetsOnlyThePiecesThatTouchIt) {
     }
     queue.flush();
     EXPECT_EQ(renderer.lastIndices.size(), 18u) << "the whole frame";
+}
+
+// A solid, fully opaque, unturned quad paints over what lies wholly under it: the pieces drawn
+// before it there are not sent at all, while anything it does not hide whole is.
+TEST_F(RenderQueueTest, PiecesUnderALaterOpaqueQuadAreNotSent) {
+    // Over scene 0..50 both ways, window x 0..100, y 200..400; the clipped one keeps x 0..50.
+    enum class Cover { Opaque, Translucent, Turned, Clipped };
+    auto addCover = [&](Cover kind) {
+        Vertex v[4];
+        corners(Rect(0, 0, 50, 50), v, kind == Cover::Turned ? 10 : 0,
+                Color(200, 200, 200, kind == Cover::Translucent ? 254 : 255));
+        if (kind == Cover::Clipped) {
+            queue.pushClip(Rect(0, 0, 25, 100));
+        }
+        queue.addQuad(nullptr, v);
+        queue.popClip();
+    };
+    struct Case {
+        const char* name;
+        const Texture* picture;
+        Rect under;  // drawn before the cover
+        Cover cover;
+        std::optional<Rect> area;  // window pixels sent; the whole window without one
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> both{"draw 1 2", "draw solid 2"};
+    const std::vector<std::string> coverOnly{"draw solid 2"};
+    const Rect middle(10, 10, 10, 10);
+    const Rect pastTheEdge(45, 10, 10, 10);
+    const Case cases[] = {
+        {"a picture under it", a.get(), middle, Cover::Opaque, {}, coverOnly},
+        {"under a translucent one", a.get(), middle, Cover::Translucent, {}, both},
+        {"under a turned one", a.get(), Rect(20, 20, 10, 10), Cover::Turned, {}, both},
+        {"reaching past it", a.get(), pastTheEdge, Cover::Opaque, {}, both},
+        {"reaching past it, outside the area sent", a.get(), pastTheEdge, Cover::Opaque,
+         Rect(60, 300, 35, 100), coverOnly},
+        // The clip cuts the cover's two triangles into three.
+        {"beside the part a clip keeps",
+         a.get(),
+         Rect(30, 10, 10, 10),
+         Cover::Clipped,
+         {},
+         {"draw 1 2", "draw solid 3"}},
+        {"in the part a clip keeps",
+         a.get(),
+         Rect(5, 10, 10, 10),
+         Cover::Clipped,
+         {},
+         {"draw solid 3"}},
+        {"a picture of the page it joins", page.get(), middle, Cover::Opaque, {}, {"draw 8 2"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.log.clear();
+        queue.beginFrame();
+        quad(c.picture, c.under);
+        addCover(c.cover);
+        queue.sendBatches(c.area ? &*c.area : nullptr);
+        queue.frameSent();
+        EXPECT_EQ(renderer.log, c.expected);
+    }
+
+    // Drawn after it, a picture shows on top.
+    renderer.log.clear();
+    queue.beginFrame();
+    addCover(Cover::Opaque);
+    quad(a.get(), middle);
+    queue.flush();
+    EXPECT_EQ(renderer.log, (std::vector<std::string>{"draw solid 2", "draw 1 2"}));
 }
 
 TEST_F(RenderQueueTest, MapsSceneUnitsToWindowPixels) {

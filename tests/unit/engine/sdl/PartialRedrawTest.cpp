@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "DifferingPixels.h"
 #include "OffscreenWindow.h"
@@ -47,7 +48,9 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         queue = std::make_unique<RenderQueue>(window->renderer(), view);
     }
 
-    void square(Point centre, float degrees, float scaleX, float scale, Color color) {
+    // A 16 x 16 picture's corners, `scale` x 20 units wide, turned `degrees` about `centre`.
+    void squareCorners(Point centre, float degrees, float scaleX, float scale, Color color,
+                       Vertex (&v)[4]) const {
         const float radians = degrees * 3.14159265f / 180.0f;
         const float k = scale * 20.0f / 16.0f;
         Transform t{k * scaleX * std::cos(radians),
@@ -59,16 +62,25 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         const Point middle = t.apply(Point(8, 8));
         t.tx = centre.x - middle.x;
         t.ty = centre.y - middle.y;
-        Vertex v[4];
         frame->corners(t, color, v);
+    }
+
+    static void solidCorners(const Rect& r, Color color, Vertex (&v)[4]) {
+        v[0] = {{r.minX(), r.minY()}, color, {}};
+        v[1] = {{r.maxX(), r.minY()}, color, {}};
+        v[2] = {{r.minX(), r.maxY()}, color, {}};
+        v[3] = {{r.maxX(), r.maxY()}, color, {}};
+    }
+
+    void square(Point centre, float degrees, float scaleX, float scale, Color color) {
+        Vertex v[4];
+        squareCorners(centre, degrees, scaleX, scale, color, v);
         queue->addQuad(texture.get(), v);
     }
 
     void solid(const Rect& r, Color color) {
-        Vertex v[4] = {{{r.minX(), r.minY()}, color, {}},
-                       {{r.maxX(), r.minY()}, color, {}},
-                       {{r.minX(), r.maxY()}, color, {}},
-                       {{r.maxX(), r.maxY()}, color, {}}};
+        Vertex v[4];
+        solidCorners(r, color, v);
         queue->addQuad(nullptr, v);
     }
 
@@ -95,6 +107,21 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         add(scene);
         window->renderer().beginFrame(kClear);
         queue->flush();
+        Image pixels = window->renderer().readPixels();
+        window->renderer().endFrame();
+        return pixels;
+    }
+
+    // The queued frame drawn again only in the damaged areas, over the frame on screen.
+    Image drawDamaged(const RenderQueue::Damage& damage) {
+        for (const Rect& area : damage.areas) {
+            if (!window->renderer().beginPartialFrame(kClear, area)) {
+                ADD_FAILURE() << window->rendererName() << " keeps no presented frame";
+                return {};
+            }
+            queue->sendBatches(&area);
+        }
+        queue->frameSent();
         Image pixels = window->renderer().readPixels();
         window->renderer().endFrame();
         return pixels;
@@ -163,14 +190,7 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
             EXPECT_TRUE(damage.area.intersection(area) == area) << change.what;
         }
         EXPECT_LT(damaged, 200.0f * 200.0f / 4) << change.what << ": only a small part is damaged";
-        for (const Rect& area : damage.areas) {
-            ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, area))
-                << window->rendererName() << " keeps the presented frame";
-            queue->sendBatches(&area);
-        }
-        queue->frameSent();
-        const Image partial = window->renderer().readPixels();
-        window->renderer().endFrame();
+        const Image partial = drawDamaged(damage);
         expectSamePixels(partial, whole(after), change.what);
     }
 }
@@ -227,14 +247,82 @@ TEST_P(PartialRedrawTest, PixelsChangedInAPartOfATextureDamageOnlyTheQuadsSampli
     ASSERT_TRUE(damage.any);
     EXPECT_LT(damage.area.size.width * damage.area.size.height, 40.0f * 40.0f)
         << "the large quad samples none of the new pixels";
-    for (const Rect& area : damage.areas) {
-        ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, area));
-        queue->sendBatches(&area);
-    }
-    queue->frameSent();
-    const Image partial = window->renderer().readPixels();
-    window->renderer().endFrame();
+    const Image partial = drawDamaged(damage);
     expectSamePixels(partial, drawWhole(), "new pixels in a part of the texture");
+}
+
+// An opaque solid quad at fractional coordinates over pictures wholly and partly under it and a
+// picture on top: the frame the queue sends, leaving out what the quad hides, is the picture
+// that drawing every quad in order gives, whole and redrawn where the hidden pictures moved.
+TEST_P(PartialRedrawTest, WhatAnOpaqueQuadHidesIsLeftOutWithNoPixelChanged) {
+    struct Quad {
+        const Texture* texture;
+        Vertex corners[4];
+    };
+    auto squareAt = [&](Point centre, float degrees, float scale) {
+        Quad q{texture.get(), {}};
+        squareCorners(centre, degrees, 1, scale, Color(255, 255, 255), q.corners);
+        return q;
+    };
+    auto solidAt = [](const Rect& r, Color color) {
+        Quad q{nullptr, {}};
+        solidCorners(r, color, q.corners);
+        return q;
+    };
+    auto scene = [&](Point hidden) {
+        return std::vector<Quad>{
+            solidAt(Rect(0, 0, 100, 100), Color(90, 60, 30)),
+            squareAt(hidden, 20, 0.6f),
+            squareAt({20, 50}, 0, 0.8f),
+            solidAt(Rect(50, 40, 8, 8), Color(200, 30, 30, 180)),
+            // Into the cover's edge pixels, whose centres the cover leaves out.
+            solidAt(Rect(12.2f, 20, 10, 10), Color(30, 200, 60)),
+            solidAt(Rect(12.3f, 8.6f, 61.4f, 57.9f), Color(240, 240, 230)),
+            squareAt({60, 30}, 45, 0.3f),
+        };
+    };
+    auto queued = [&](const std::vector<Quad>& quads) {
+        queue->beginFrame();
+        for (const Quad& q : quads) {
+            queue->addQuad(q.texture, q.corners);
+        }
+    };
+    auto inOrder = [&](const std::vector<Quad>& quads) {
+        window->renderer().beginFrame(kClear);
+        const int indices[] = {0, 1, 2, 1, 3, 2};
+        for (const Quad& q : quads) {
+            Vertex v[4];
+            for (int i = 0; i < 4; ++i) {
+                v[i] = q.corners[i];
+                v[i].position = view.sceneToWindow(q.corners[i].position);
+            }
+            window->renderer().drawTriangles(q.texture, v, 4, indices, 6);
+        }
+        Image pixels = window->renderer().readPixels();
+        window->renderer().endFrame();
+        return pixels;
+    };
+    auto sentWhole = [&](const std::vector<Quad>& quads) {
+        queued(quads);
+        window->renderer().beginFrame(kClear);
+        queue->flush();
+        Image pixels = window->renderer().readPixels();
+        window->renderer().endFrame();
+        return pixels;
+    };
+
+    const std::vector<Quad> before = scene({40, 35});
+    expectSamePixels(sentWhole(before), inOrder(before), "the whole frame");
+    if (GetParam() == testing::Drawing::Software) {
+        return;
+    }
+    const std::vector<Quad> after = scene({45, 32});
+    sentWhole(before);
+    queued(after);
+    const RenderQueue::Damage damage = queue->damageSinceLastFrame();
+    ASSERT_TRUE(damage.any);
+    const Image partial = drawDamaged(damage);
+    expectSamePixels(partial, inOrder(after), "redrawn where a hidden picture moved");
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, PartialRedrawTest,
