@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,15 +41,32 @@ class PartialPresentTest : public ::testing::Test {
         engine::Color color;
     };
 
+    // One server and window for all the tests: SDL's video stays on the display it first
+    // opened.
+    static void SetUpTestSuite() {
+        if (access("/usr/bin/Xvfb", X_OK) != 0 || !startServer()) {
+            return;
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        keptUntilExit = engine::SdlWindow::open("partial present", kSize, kSize,
+                                                engine::SdlWindow::Mode::Window)
+                            .release();
+    }
+
+    static void TearDownTestSuite() {
+        if (server > 0) {
+            kill(server, SIGTERM);
+            waitpid(server, nullptr, 0);
+        }
+    }
+
     void SetUp() override {
         if (access("/usr/bin/Xvfb", X_OK) != 0) {
             GTEST_SKIP() << "Xvfb is needed";
         }
-        ASSERT_TRUE(startServer());
-        setenv("DISPLAY", display.c_str(), 1);
-        setenv("SDL_VIDEODRIVER", "x11", 1);
-        window = engine::SdlWindow::open("partial present", kSize, kSize,
-                                         engine::SdlWindow::Mode::Window);
+        ASSERT_FALSE(display.empty()) << "no Xvfb started";
+        window = keptUntilExit;
         ASSERT_TRUE(window) << SDL_GetError();
         if (!window->renderer().presentsPartially()) {
             GTEST_SKIP() << "the GL driver (" << window->rendererName()
@@ -57,16 +74,8 @@ class PartialPresentTest : public ::testing::Test {
         }
     }
 
-    void TearDown() override {
-        keptUntilExit = window.release();
-        if (server > 0) {
-            kill(server, SIGTERM);
-            waitpid(server, nullptr, 0);
-        }
-    }
-
     // Xvfb picks a free display itself and says which on a pipe.
-    bool startServer() {
+    static bool startServer() {
         int answer[2];
         if (pipe(answer) != 0) {
             return false;
@@ -123,11 +132,23 @@ class PartialPresentTest : public ::testing::Test {
         return shownPixels(window->sdlWindow());
     }
 
+    // Like the runtime: shown from a kept picture where the renderer has it, drawn again in
+    // `area` otherwise. True when it was shown from a kept picture.
+    bool frameOf(const std::vector<Square>& moving, const engine::Rect& area,
+                 const std::vector<std::uint8_t>& picture) {
+        engine::SdlRenderer& renderer = window->renderer();
+        if (renderer.keepsPicturesOf(area) && renderer.presentKept(kClear, area, picture)) {
+            return true;
+        }
+        partialFrame(moving, {area});
+        return false;
+    }
+
     static constexpr int kSize = 200;
     static constexpr engine::Color kClear{10, 20, 30, 255};
-    pid_t server = -1;
-    std::string display;
-    std::unique_ptr<engine::SdlWindow> window;
+    static inline pid_t server = -1;
+    static inline std::string display;
+    engine::SdlWindow* window = nullptr;
 };
 
 TEST_F(PartialPresentTest, TheWindowShowsWhatAWholeRedrawShows) {
@@ -167,6 +188,59 @@ TEST_F(PartialPresentTest, TheWindowShowsWhatAWholeRedrawShows) {
         // The shown frame changed at all, so the comparison saw the copy, not an old frame.
         EXPECT_GT(differingPixels(partial, wholeFrame(move.from)), 0) << move.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A spark flickering between two states: once each has been drawn, the window shows it from
+// the kept pixels, and shows exactly what drawing it shows. The buffer drawn next catches up
+// with the window, so a later frame drawn elsewhere, and a capture of it, show no old spark.
+TEST_F(PartialPresentTest, APictureShownAgainFromKeepingIsWhatDrawingItShows) {
+    const engine::Rect area(60, 70, 20, 24);
+    const engine::Color spark(250, 220, 90);
+    const std::vector<Square> lit{{engine::Rect(62, 72, 14, 19), spark}};
+    const std::vector<Square> dim{{engine::Rect(62, 72, 14, 19), engine::Color(120, 90, 40, 180)}};
+    const std::vector<std::uint8_t> litPicture{'l'};
+    const std::vector<std::uint8_t> dimPicture{'d'};
+    ASSERT_TRUE(window->renderer().keepsPicturesOf(area));
+    EXPECT_FALSE(window->renderer().keepsPicturesOf(engine::Rect(0, 0, kSize, kSize)))
+        << "a large area is drawn every time";
+    const engine::Image litShown = wholeFrame(lit);
+    const engine::Image dimShown = wholeFrame(dim);
+    ASSERT_GT(differingPixels(litShown, dimShown), 0);
+
+    struct Flicker {
+        bool lit;
+        bool fromKept;
+    };
+    const Flicker flickers[] = {{true, false}, {false, false}, {true, true},
+                                {false, true}, {true, true},   {false, true}};
+    for (const Flicker& flicker : flickers) {
+        const bool fromKept =
+            frameOf(flicker.lit ? lit : dim, area, flicker.lit ? litPicture : dimPicture);
+        EXPECT_EQ(fromKept, flicker.fromKept) << (flicker.lit ? "lit" : "dim");
+        EXPECT_EQ(
+            differingPixels(shownPixels(window->sdlWindow()), flicker.lit ? litShown : dimShown), 0)
+            << (flicker.lit ? "lit" : "dim");
+    }
+    EXPECT_FALSE(frameOf(dim, area, {'x'})) << "a picture not kept is drawn";
+
+    // Last drawn: dim, then shown from kept pictures: lit, dim, lit.
+    EXPECT_TRUE(frameOf(lit, area, litPicture));
+    std::vector<Square> later = lit;
+    later.push_back({engine::Rect(150, 20, 30, 30), engine::Color(30, 200, 60)});
+    ASSERT_TRUE(window->renderer().beginPartialFrame(kClear, engine::Rect(150, 20, 30, 30)));
+    drawScene(later);
+    const engine::Image captured = window->renderer().readPixels();
+    window->renderer().endFrame();
+    const engine::Image shown = shownPixels(window->sdlWindow());
+    window->renderer().beginFrame(kClear);
+    drawScene(later);
+    EXPECT_EQ(differingPixels(captured, window->renderer().readPixels()), 0);
+    window->renderer().endFrame();
+    EXPECT_EQ(differingPixels(shown, shownPixels(window->sdlWindow())), 0);
 }
 
 }  // namespace

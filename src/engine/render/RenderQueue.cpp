@@ -329,9 +329,7 @@ void RenderQueue::sendBatches(const Rect* area) {
     const Size output = renderer_.outputSize();
     findHidden(area ? *area : Rect(0, 0, output.width, output.height));
     for (std::size_t i = 0; i < openBatches_; ++i) {
-        Batch& batch = batches_[i];
-        // The pixels drawn are those the texture has now; a later change of them is damage.
-        batch.textureStamp = stampOf(batch.texture);
+        const Batch& batch = batches_[i];
         if (batch.indices.empty() || (area && !batch.bounds.intersects(*area)) ||
             batch.hiddenPieces == batch.pieces.size()) {
             continue;
@@ -404,10 +402,45 @@ void RenderQueue::sendBatch(const Batch& batch, const Rect* area) {
 }
 
 void RenderQueue::frameSent() {
+    // The pixels shown are those the textures have now; a later change of them is damage.
+    for (std::size_t i = 0; i < openBatches_; ++i) {
+        batches_[i].textureStamp = stampOf(batches_[i].texture);
+    }
     // What was sent becomes the last frame; the buffers of the one before are reused.
     std::swap(batches_, drawn_);
     std::swap(openBatches_, drawnBatches_);
     sentFrame_ = true;
+}
+
+void RenderQueue::describeArea(const Rect& area, std::vector<std::uint8_t>& picture) const {
+    picture.clear();
+    auto add = [&picture](const void* bytes, std::size_t size) {
+        const auto* first = static_cast<const std::uint8_t*>(bytes);
+        picture.insert(picture.end(), first, first + size);
+    };
+    for (std::size_t i = 0; i < openBatches_; ++i) {
+        const Batch& batch = batches_[i];
+        if (batch.indices.empty() || !batch.bounds.intersects(area)) {
+            continue;
+        }
+        // Each batch and piece is marked, so that no two different pictures read the same.
+        const unsigned long stamp = stampOf(batch.texture);
+        picture.push_back('B');
+        add(&stamp, sizeof stamp);
+        for (const PieceSpan& piece : batch.pieces) {
+            if (!piece.bounds.intersects(area)) {
+                continue;
+            }
+            picture.push_back('P');
+            add(&piece.vertexCount, sizeof piece.vertexCount);
+            add(&piece.indexCount, sizeof piece.indexCount);
+            add(batch.vertices.data() + piece.firstVertex, sizeof(Vertex) * piece.vertexCount);
+            for (int k = 0; k < piece.indexCount; ++k) {
+                const int corner = batch.indices[piece.firstIndex + k] - piece.firstVertex;
+                add(&corner, sizeof corner);
+            }
+        }
+    }
 }
 
 RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {

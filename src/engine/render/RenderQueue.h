@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -55,9 +56,16 @@ class RenderQueue {
     void flush(const Rect* area = nullptr);
     // The two halves of a flush, for a frame drawn again in several areas: the batches that
     // touch `area` (all of them without one), once for each area the renderer clips to in turn,
-    // then `frameSent` once, which makes them the last frame.
+    // then `frameSent` once, which makes them the last frame. A frame the renderer shows from a
+    // picture it kept is sent without its batches: `frameSent` alone.
     void sendBatches(const Rect* area);
     void frameSent();
+
+    // Everything this frame draws in `area` (window pixels) as a flush to it would send it, in
+    // `picture` as bytes: the pieces of geometry that touch the area, in order, with the
+    // textures they sample (by stamp, which changes with the texture's pixels). Two frames of
+    // equal pictures draw the same pixels there, over the same clear colour.
+    void describeArea(const Rect& area, std::vector<std::uint8_t>& picture) const;
 
     // The window pixels where this frame's batches differ from those of the last frame sent:
     // the triangles that moved or changed (where they were and where they are now), the

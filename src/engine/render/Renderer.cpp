@@ -45,4 +45,12 @@ bool Renderer::beginPartialFrame(Color, const Rect&) {
     return false;
 }
 
+bool Renderer::keepsPicturesOf(const Rect&) const {
+    return false;
+}
+
+bool Renderer::presentKept(Color, const Rect&, const std::vector<std::uint8_t>&) {
+    return false;
+}
+
 }  // namespace engine

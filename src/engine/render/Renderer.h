@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/RefPtr.h"
@@ -53,6 +54,17 @@ class Renderer {
     // whole frame from beginFrame. Called again before endFrame, the same frame goes on in
     // another area, cleared and clipped in the same way.
     virtual bool beginPartialFrame(Color clearColor, const Rect& area);
+    // Whether this renderer keeps pictures of an area that size to show them again
+    // (presentKept); none does by default.
+    virtual bool keepsPicturesOf(const Rect& area) const;
+    // Shows `area` (window pixels, whole ones) as an earlier frame left it, without drawing,
+    // where that frame drew there what `picture` describes (RenderQueue::describeArea) over
+    // `clearColor` and the renderer kept what it showed. True when it did: the frame is over,
+    // and the buffer drawn next holds the picture as if it had been drawn. False otherwise (the
+    // default): the caller draws the frame, and a renderer that keeps pictures keeps this one
+    // if the frame draws again only that area.
+    virtual bool presentKept(Color clearColor, const Rect& area,
+                             const std::vector<std::uint8_t>& picture);
     // `vertices` in window pixels; `texture` null draws untextured (solid) triangles.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;

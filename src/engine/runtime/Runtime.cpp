@@ -178,6 +178,9 @@ void Runtime::drawFrame() {
             changed_ = false;
             return;
         }
+        if (damage.areas.size() == 1 && presentKept(damage.area)) {
+            return;
+        }
         if (drawAreas(damage.areas)) {
             finishFrame();
             return;
@@ -186,6 +189,22 @@ void Runtime::drawFrame() {
     renderer_->beginFrame(clearColor_);
     queue_->flush();
     finishFrame();
+}
+
+// A small change that brings back a picture the renderer kept, such as a flicker between two
+// states, is shown from it: nothing is drawn. False, with nothing shown, otherwise.
+bool Runtime::presentKept(const Rect& area) {
+    if (!renderer_->keepsPicturesOf(area)) {
+        return false;
+    }
+    queue_->describeArea(area, picture_);
+    if (!renderer_->presentKept(clearColor_, area, picture_)) {
+        return false;
+    }
+    queue_->frameSent();
+    lastDrawCalls_ = 0;
+    frameShown();
+    return true;
 }
 
 // Each area cleared and drawn again on its own, the renderer clipping to it; false, with nothing
@@ -203,8 +222,12 @@ bool Runtime::drawAreas(const std::vector<Rect>& areas) {
 
 void Runtime::finishFrame() {
     renderer_->endFrame();
-    ++framesDrawn_;
     lastDrawCalls_ = queue_->drawCalls();
+    frameShown();
+}
+
+void Runtime::frameShown() {
+    ++framesDrawn_;
     drawnClearColor_ = clearColor_;
     changed_ = false;
     redrawAll_ = false;

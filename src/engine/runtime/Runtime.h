@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -150,7 +151,9 @@ class Runtime : public InputSink {
     void runTasks();
     void syncContentScale();
     bool drawAreas(const std::vector<Rect>& areas);
+    bool presentKept(const Rect& area);
     void finishFrame();
+    void frameShown();
     Touch* findTouch(int id);
 
     RefPtr<Scene> scene_;
@@ -170,6 +173,8 @@ class Runtime : public InputSink {
     Color drawnClearColor_ = Color(0, 0, 0, 255);
     bool drawOnlyChanges_ = false;
     int lastDrawCalls_ = 0;
+    // What the frame draws in the one area it changes, kept from frame to frame.
+    std::vector<std::uint8_t> picture_;
 
     std::vector<InputEvent> input_;
     std::vector<InputEvent> dispatching_;

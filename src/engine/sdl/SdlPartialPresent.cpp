@@ -9,6 +9,10 @@
 #include <sstream>
 #include <string>
 
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include "engine/sdl/X11Library.h"
+#endif
+
 namespace engine {
 
 namespace {
@@ -58,6 +62,72 @@ SdlPartialPresent::SdlPartialPresent(void* sdlRenderer) : renderer_(sdlRenderer)
     copySubBuffer_ = reinterpret_cast<CopySubBuffer>(SDL_GL_GetProcAddress("glXCopySubBufferMESA"));
     display_ = display;
     drawable_ = wm.info.x11.window;
+    preparePutting();
+#endif
+}
+
+SdlPartialPresent::~SdlPartialPresent() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (gc_) {
+        X11Library::shared()->FreeGC(static_cast<Display*>(display_), static_cast<GC>(gc_));
+    }
+#endif
+}
+
+// Only a window of 24 bits in 32-bit words, red above green above blue, takes the renderer's
+// ARGB words as they are.
+void SdlPartialPresent::preparePutting() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    const X11Library* x11 = X11Library::shared();
+    auto* display = static_cast<Display*>(display_);
+    XWindowAttributes attributes{};
+    if (!x11 || !x11->GetWindowAttributes(display, drawable_, &attributes) ||
+        attributes.depth != 24 || !attributes.visual || attributes.visual->red_mask != 0xff0000 ||
+        attributes.visual->green_mask != 0xff00 || attributes.visual->blue_mask != 0xff) {
+        return;
+    }
+    depth_ = attributes.depth;
+    gc_ = x11->CreateGC(display, drawable_, 0, nullptr);
+#endif
+}
+
+bool SdlPartialPresent::putPixels(int x, int y, int width, int height,
+                                  const std::uint32_t* pixels) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    if (!gc_ || width <= 0 || height <= 0) {
+        return false;
+    }
+    const X11Library* x11 = X11Library::shared();
+    XImage image{};
+    image.width = width;
+    image.height = height;
+    image.format = ZPixmap;
+    image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
+    image.byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
+    image.bitmap_unit = 32;
+    image.bitmap_bit_order = image.byte_order;
+    image.bitmap_pad = 32;
+    image.depth = depth_;
+    image.bytes_per_line = width * 4;
+    image.bits_per_pixel = 32;
+    image.red_mask = 0xff0000;
+    image.green_mask = 0xff00;
+    image.blue_mask = 0xff;
+    auto* display = static_cast<Display*>(display_);
+    if (!x11->InitImage(&image)) {
+        return false;
+    }
+    x11->PutImage(display, drawable_, static_cast<GC>(gc_), &image, 0, 0, x, y,
+                  static_cast<unsigned>(width), static_cast<unsigned>(height));
+    x11->Flush(display);
+    return true;
+#else
+    (void)x;
+    (void)y;
+    (void)width;
+    (void)height;
+    (void)pixels;
+    return false;
 #endif
 }
 

@@ -21,6 +21,10 @@ static_assert(offsetof(Vertex, texCoord) == offsetof(SDL_Vertex, tex_coord));
 
 namespace {
 
+// The pictures kept to be shown again: a few, of small areas (a flicker's, not a dragged shape's).
+constexpr std::size_t kKeptPictures = 4;
+constexpr float kKeptPictureMostPixels = 64 * 64;
+
 // SDL frees every texture when its renderer goes, so a texture only frees its own while the
 // renderer that made it is alive.
 class SdlTexture : public Texture {
@@ -143,6 +147,9 @@ SdlRenderer::~SdlRenderer() {
     if (Renderer::current() == this) {
         Renderer::setCurrent(nullptr);
     }
+    for (const KeptPicture& kept : kept_) {
+        SDL_DestroyTexture(static_cast<SDL_Texture*>(kept.texture));
+    }
     *alive_ = false;
 }
 
@@ -210,6 +217,7 @@ Size SdlRenderer::outputSize() const {
 }
 
 void SdlRenderer::beginFrame(Color clearColor) {
+    behindWindow_.clear();
     drawCalls_ = 0;
     partialArea_.reset();
     frameAreas_.clear();
@@ -224,6 +232,7 @@ bool SdlRenderer::beginPartialFrame(Color clearColor, const Rect& area) {
     }
     if (!partialArea_) {
         drawCalls_ = 0;
+        catchUpWithWindow();
     }
     partialArea_ = area;
     frameAreas_.push_back(area);
@@ -236,6 +245,86 @@ bool SdlRenderer::beginPartialFrame(Color clearColor, const Rect& area) {
     SDL_RenderFillRect(sdl(renderer_), &pixels);
     SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
     return true;
+}
+
+bool SdlRenderer::keepsPicturesOf(const Rect& area) const {
+    return presentsPartially() && partialPresent_.putsPixels() &&
+           area.size.width * area.size.height <= kKeptPictureMostPixels;
+}
+
+bool SdlRenderer::presentKept(Color clearColor, const Rect& area,
+                              const std::vector<std::uint8_t>& picture) {
+    toKeep_.reset();
+    if (!keepsPicturesOf(area) || !captures_.empty() || presentedSize_ != outputSize()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+        KeptPicture& kept = kept_[i];
+        if (kept.area != area || kept.clearColor != clearColor || kept.picture != picture) {
+            continue;
+        }
+        if (!partialPresent_.putPixels(static_cast<int>(area.origin.x),
+                                       static_cast<int>(area.origin.y),
+                                       static_cast<int>(area.size.width),
+                                       static_cast<int>(area.size.height), kept.pixels.data())) {
+            return false;
+        }
+        kept.lastShown = ++shownPictures_;
+        behindWindow_.erase(std::remove(behindWindow_.begin(), behindWindow_.end(), i),
+                            behindWindow_.end());
+        behindWindow_.push_back(i);
+        return true;
+    }
+    toKeep_ = KeptPicture{area, clearColor, picture, {}, nullptr, 0};
+    return false;
+}
+
+// The kept pictures shown since the last frame drawn, drawn into the buffer in the order shown,
+// so that it holds what the window shows before a frame draws over it again. SDL and the
+// rasteriser draw them with the frame that follows, not now.
+void SdlRenderer::catchUpWithWindow() {
+    for (std::size_t index : behindWindow_) {
+        const KeptPicture& kept = kept_[index];
+        const SDL_Rect to{
+            static_cast<int>(kept.area.origin.x), static_cast<int>(kept.area.origin.y),
+            static_cast<int>(kept.area.size.width), static_cast<int>(kept.area.size.height)};
+        SDL_RenderSetClipRect(sdl(renderer_), nullptr);
+        SDL_RenderCopy(sdl(renderer_), static_cast<SDL_Texture*>(kept.texture), nullptr, &to);
+    }
+    behindWindow_.clear();
+}
+
+// The area of the frame just drawn, read back as the window will show it, replacing the picture
+// shown longest ago when enough are kept.
+void SdlRenderer::keep(KeptPicture picture) {
+    const int width = static_cast<int>(picture.area.size.width);
+    const int height = static_cast<int>(picture.area.size.height);
+    const SDL_Rect from{static_cast<int>(picture.area.origin.x),
+                        static_cast<int>(picture.area.origin.y), width, height};
+    picture.pixels.resize(static_cast<std::size_t>(width) * height);
+    if (SDL_RenderReadPixels(sdl(renderer_), &from, SDL_PIXELFORMAT_ARGB8888, picture.pixels.data(),
+                             width * 4) != 0) {
+        return;
+    }
+    SDL_Texture* texture = SDL_CreateTexture(sdl(renderer_), SDL_PIXELFORMAT_ARGB8888,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!texture) {
+        return;
+    }
+    SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), width * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+    picture.texture = texture;
+    picture.lastShown = ++shownPictures_;
+    if (kept_.size() < kKeptPictures) {
+        kept_.push_back(std::move(picture));
+        return;
+    }
+    auto oldest = std::min_element(
+        kept_.begin(), kept_.end(),
+        [](const KeptPicture& a, const KeptPicture& b) { return a.lastShown < b.lastShown; });
+    SDL_DestroyTexture(static_cast<SDL_Texture*>(oldest->texture));
+    *oldest = std::move(picture);
 }
 
 void SdlRenderer::drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
@@ -298,6 +387,10 @@ void SdlRenderer::endFrame() {
     }
     const bool partial = partialArea_.has_value();
     partialArea_.reset();
+    if (toKeep_ && partial && frameAreas_.size() == 1 && frameAreas_.front() == toKeep_->area) {
+        keep(std::move(*toKeep_));
+    }
+    toKeep_.reset();
     StartTrace::mark("frame drawn");
     if (!partial || !partialPresent_.present(frameAreas_)) {
         SDL_RenderPresent(sdl(renderer_));

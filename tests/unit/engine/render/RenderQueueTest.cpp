@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -349,6 +350,63 @@ TEST_F(RenderQueueTest, PiecesUnderALaterOpaqueQuadAreNotSent) {
     quad(a.get(), middle);
     queue.flush();
     EXPECT_EQ(renderer.log, (std::vector<std::string>{"draw solid 2", "draw 1 2"}));
+}
+
+TEST_F(RenderQueueTest, AnAreasDescriptionChangesExactlyWhenWhatIsDrawnThereDoes) {
+    struct Scene {
+        Rect spark{40, 0, 10, 10};  // window pixels 80-100 across
+        Color sparkColor;
+        bool mirrored = false;
+        bool otherTexture = false;
+        Rect far{80, 50, 10, 10};
+        bool covered = false;
+        bool sparkRepainted = false;
+    };
+    auto describe = [this](const Scene& scene) {
+        if (scene.sparkRepainted) {
+            a->pixelsChanged();
+        }
+        queue.beginFrame();
+        quad(page.get(), Rect(0, 0, 100, 20));
+        Vertex v[4];
+        corners(scene.spark, v, 0, scene.sparkColor);
+        if (scene.mirrored) {
+            std::swap(v[0].texCoord, v[1].texCoord);
+            std::swap(v[2].texCoord, v[3].texCoord);
+        }
+        queue.addQuad(scene.otherTexture ? b.get() : a.get(), v);
+        quad(b.get(), scene.far);
+        if (scene.covered) {
+            quad(b.get(), Rect(44, 4, 2, 2));
+        }
+        std::vector<std::uint8_t> picture;
+        queue.describeArea(Rect(80, 360, 20, 40), picture);
+        queue.flush();
+        return picture;
+    };
+    const std::vector<std::uint8_t> first = describe({});
+    EXPECT_FALSE(first.empty());
+    struct Case {
+        const char* name;
+        void (*change)(Scene&);
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same scene", [](Scene&) {}, true},
+        {"a quad elsewhere moved", [](Scene& s) { s.far = Rect(70, 60, 10, 10); }, true},
+        {"the spark mirrored", [](Scene& s) { s.mirrored = true; }, false},
+        {"the spark faded", [](Scene& s) { s.sparkColor = Color(255, 255, 255, 128); }, false},
+        {"the spark moved by a pixel", [](Scene& s) { s.spark = Rect(40.5f, 0, 10, 10); }, false},
+        {"the spark from another texture", [](Scene& s) { s.otherTexture = true; }, false},
+        {"a quad over the spark", [](Scene& s) { s.covered = true; }, false},
+        // Last: the texture keeps its new stamp.
+        {"the spark's texture repainted", [](Scene& s) { s.sparkRepainted = true; }, false},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        c.change(scene);
+        EXPECT_EQ(describe(scene) == first, c.same) << c.name;
+    }
 }
 
 TEST_F(RenderQueueTest, MapsSceneUnitsToWindowPixels) {

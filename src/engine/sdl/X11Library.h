@@ -1,0 +1,30 @@
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "engine/sdl/LibraryFile.h"
+
+namespace engine {
+
+// The Xlib functions that put pixels straight into a window, one pointer each (`CreateGC` for
+// XCreateGC, and so on).
+#define QUORVEL_X11_CALLS(CALL)  \
+    CALL(X, CreateGC)            \
+    CALL(X, FreeGC)              \
+    CALL(X, GetWindowAttributes) \
+    CALL(X, InitImage)           \
+    CALL(X, PutImage)            \
+    CALL(X, Flush)
+
+// Xlib, opened from QUORVEL_X11_LIBRARY where SDL's X11 video already has it loaded; the program
+// is not linked with it. Desktop builds only.
+struct X11Library {
+    QUORVEL_X11_CALLS(QUORVEL_LIBRARY_MEMBER)
+
+    // The library, opened on the first call and kept for the process; nullptr (and SDL's error
+    // set) when it cannot be opened or lacks one of the functions (see LibraryFile).
+    static const X11Library* shared();
+};
+
+}  // namespace engine
