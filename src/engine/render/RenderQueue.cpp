@@ -326,15 +326,28 @@ void RenderQueue::flush(const Rect* area) {
 }
 
 void RenderQueue::sendBatches(const Rect* area) {
+    sendFrom(area, 0, 0);
+}
+
+void RenderQueue::sendAdded(const Rect& area) {
+    if (drawnBatches_ == 0) {
+        sendFrom(&area, 0, 0);
+        return;
+    }
+    sendFrom(&area, drawnBatches_ - 1, drawn_[drawnBatches_ - 1].pieces.size());
+}
+
+// The batches from `firstBatch` on, the first of them from its piece `firstPiece`.
+void RenderQueue::sendFrom(const Rect* area, std::size_t firstBatch, std::size_t firstPiece) {
     const Size output = renderer_.outputSize();
     findHidden(area ? *area : Rect(0, 0, output.width, output.height));
     for (std::size_t i = 0; i < openBatches_; ++i) {
         const Batch& batch = batches_[i];
-        if (batch.indices.empty() || (area && !batch.bounds.intersects(*area)) ||
+        if (i < firstBatch || batch.indices.empty() || (area && !batch.bounds.intersects(*area)) ||
             batch.hiddenPieces == batch.pieces.size()) {
             continue;
         }
-        sendBatch(batch, area);
+        sendBatch(batch, area, i == firstBatch ? firstPiece : 0);
     }
 }
 
@@ -380,11 +393,12 @@ void RenderQueue::addCover(const Rect& cover) {
 
 // The pieces of a batch that touch `area` and are not hidden there, in their order: those that
 // miss it cannot change a pixel inside the renderer's clip to it.
-void RenderQueue::sendBatch(const Batch& batch, const Rect* area) {
+void RenderQueue::sendBatch(const Batch& batch, const Rect* area, std::size_t firstPiece) {
     const std::vector<int>* indices = &batch.indices;
-    if (area || batch.hiddenPieces > 0) {
+    if (area || batch.hiddenPieces > 0 || firstPiece > 0) {
         areaIndices_.clear();
-        for (const PieceSpan& piece : batch.pieces) {
+        for (std::size_t k = firstPiece; k < batch.pieces.size(); ++k) {
+            const PieceSpan& piece = batch.pieces[k];
             if (!piece.hidden && (!area || piece.bounds.intersects(*area))) {
                 const auto first = batch.indices.begin() + piece.firstIndex;
                 areaIndices_.insert(areaIndices_.end(), first, first + piece.indexCount);
@@ -463,11 +477,36 @@ RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
         [&](std::size_t j) { addBounds(batches_[j]); });
     Damage damage;
     damage.areas = joinAreas(damaged, whole);
+    damage.onlyAdded = onlyAddedSinceLastFrame();
     for (const Rect& area : damage.areas) {
         damage.area = damage.any ? unite(damage.area, area) : area;
         damage.any = true;
     }
     return damage;
+}
+
+// The batches of the last frame begin this one, alike piece for piece, the last of them perhaps
+// with more pieces after its own.
+bool RenderQueue::onlyAddedSinceLastFrame() const {
+    if (drawnBatches_ == 0 || openBatches_ < drawnBatches_) {
+        return false;
+    }
+    for (std::size_t i = 0; i < drawnBatches_; ++i) {
+        const Batch& was = drawn_[i];
+        const Batch& is = batches_[i];
+        const bool last = i + 1 == drawnBatches_;
+        if (was.texture != is.texture || was.textureStamp != stampOf(is.texture) ||
+            is.pieces.size() < was.pieces.size() ||
+            (!last && is.pieces.size() != was.pieces.size())) {
+            return false;
+        }
+        for (std::size_t k = 0; k < was.pieces.size(); ++k) {
+            if (!samePiece(was, was.pieces[k], is, is.pieces[k])) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 // Whole pixels and one more around each (a pixel that an edge only touches changes too), joined

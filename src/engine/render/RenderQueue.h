@@ -59,6 +59,9 @@ class RenderQueue {
     // then `frameSent` once, which makes them the last frame. A frame the renderer shows from a
     // picture it kept is sent without its batches: `frameSent` alone.
     void sendBatches(const Rect* area);
+    // For a frame that only adds to the last one (Damage::onlyAdded), drawn over it: the pieces
+    // that touch `area` and come after all of the last frame's.
+    void sendAdded(const Rect& area);
     void frameSent();
 
     // Everything this frame draws in `area` (window pixels) as a flush to it would send it, in
@@ -81,10 +84,15 @@ class RenderQueue {
     // nor lie within kJoinGap pixels of each other (changes far apart, such as a dragged shape
     // and a small flicker in a corner, are drawn again each on its own, not with everything
     // between them); `area` is their bounds.
+    //
+    // `onlyAdded`: the frame is the last one with more pieces drawn after all of it (a screen
+    // or a popup laid over what showed): drawn over the last frame as it is, only the added
+    // pieces need to be sent (sendAdded), not the picture under them again.
     struct Damage {
         bool any = false;
         Rect area;
         std::vector<Rect> areas;
+        bool onlyAdded = false;
     };
     static constexpr std::size_t kMostAreas = 4;
     static constexpr float kJoinGap = 16;
@@ -148,10 +156,12 @@ class RenderQueue {
     static void addMovedTriangles(const Batch& before, const PieceSpan& was, const Batch& now,
                                   const PieceSpan& is, std::vector<Rect>& damage);
     static std::vector<Rect> joinAreas(const std::vector<Rect>& damaged, const Rect& output);
+    bool onlyAddedSinceLastFrame() const;
+    void sendFrom(const Rect* area, std::size_t firstBatch, std::size_t firstPiece);
     void findHidden(const Rect& area);
     bool hiddenByCovers(const Rect& visible) const;
     void addCover(const Rect& cover);
-    void sendBatch(const Batch& batch, const Rect* area);
+    void sendBatch(const Batch& batch, const Rect* area, std::size_t firstPiece);
 
     Renderer& renderer_;
     const View& view_;

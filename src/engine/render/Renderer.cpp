@@ -53,4 +53,8 @@ bool Renderer::presentKept(Color, const Rect&, const std::vector<std::uint8_t>&)
     return false;
 }
 
+bool Renderer::beginFrameOver(const Rect&) {
+    return false;
+}
+
 }  // namespace engine

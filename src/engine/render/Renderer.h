@@ -65,6 +65,11 @@ class Renderer {
     // if the frame draws again only that area.
     virtual bool presentKept(Color clearColor, const Rect& area,
                              const std::vector<std::uint8_t>& picture);
+    // Starts a frame that draws in `area` over the last frame as it is, without clearing it: for
+    // a frame that only adds to the last one. False, as beginPartialFrame, when the renderer
+    // keeps no last frame (the default). Called again before endFrame, the same frame goes on in
+    // another area.
+    virtual bool beginFrameOver(const Rect& area);
     // `vertices` in window pixels; `texture` null draws untextured (solid) triangles.
     virtual void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                                const int* indices, int indexCount) = 0;

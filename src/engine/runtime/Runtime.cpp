@@ -181,7 +181,7 @@ void Runtime::drawFrame() {
         if (damage.areas.size() == 1 && presentKept(damage.area)) {
             return;
         }
-        if (drawAreas(damage.areas)) {
+        if ((damage.onlyAdded && drawAreasOver(damage.areas)) || drawAreas(damage.areas)) {
             finishFrame();
             return;
         }
@@ -215,6 +215,19 @@ bool Runtime::drawAreas(const std::vector<Rect>& areas) {
             return false;
         }
         queue_->sendBatches(&area);
+    }
+    queue_->frameSent();
+    return true;
+}
+
+// What the frame adds drawn over the last one in each area, nothing cleared; false, with nothing
+// drawn, when the renderer keeps no last frame to draw over.
+bool Runtime::drawAreasOver(const std::vector<Rect>& areas) {
+    for (const Rect& area : areas) {
+        if (!renderer_->beginFrameOver(area)) {
+            return false;
+        }
+        queue_->sendAdded(area);
     }
     queue_->frameSent();
     return true;

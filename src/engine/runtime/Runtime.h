@@ -152,6 +152,7 @@ class Runtime : public InputSink {
     void syncContentScale();
     bool drawAreas(const std::vector<Rect>& areas);
     bool presentKept(const Rect& area);
+    bool drawAreasOver(const std::vector<Rect>& areas);
     void finishFrame();
     void frameShown();
     Touch* findTouch(int id);

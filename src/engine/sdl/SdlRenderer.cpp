@@ -227,6 +227,20 @@ void SdlRenderer::beginFrame(Color clearColor) {
 }
 
 bool SdlRenderer::beginPartialFrame(Color clearColor, const Rect& area) {
+    if (!beginFrameOver(area)) {
+        return false;
+    }
+    // A clear ignores the clip: the area is filled with the clear colour, replacing what is there.
+    SDL_Rect pixels{static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
+                    static_cast<int>(area.size.width), static_cast<int>(area.size.height)};
+    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(sdl(renderer_), clearColor.r, clearColor.g, clearColor.b, clearColor.a);
+    SDL_RenderFillRect(sdl(renderer_), &pixels);
+    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
+    return true;
+}
+
+bool SdlRenderer::beginFrameOver(const Rect& area) {
     if (!keepsPresentedFrame_ || presentedSize_ != outputSize()) {
         return false;
     }
@@ -237,13 +251,6 @@ bool SdlRenderer::beginPartialFrame(Color clearColor, const Rect& area) {
     partialArea_ = area;
     frameAreas_.push_back(area);
     setClip(nullptr);
-    // A clear ignores the clip: the area is filled with the clear colour, replacing what is there.
-    SDL_Rect pixels{static_cast<int>(area.origin.x), static_cast<int>(area.origin.y),
-                    static_cast<int>(area.size.width), static_cast<int>(area.size.height)};
-    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(sdl(renderer_), clearColor.r, clearColor.g, clearColor.b, clearColor.a);
-    SDL_RenderFillRect(sdl(renderer_), &pixels);
-    SDL_SetRenderDrawBlendMode(sdl(renderer_), SDL_BLENDMODE_BLEND);
     return true;
 }
 

@@ -39,6 +39,7 @@ class SdlRenderer : public Renderer {
     bool keepsPicturesOf(const Rect& area) const override;
     bool presentKept(Color clearColor, const Rect& area,
                      const std::vector<std::uint8_t>& picture) override;
+    bool beginFrameOver(const Rect& area) override;
     void drawTriangles(const Texture* texture, const Vertex* vertices, int vertexCount,
                        const int* indices, int indexCount) override;
     void setClip(const Rect* pixelRect) override;

@@ -178,9 +178,14 @@ class AreaRecorder : public NullRenderer {
         areas.push_back(area);
         return true;
     }
+    bool beginFrameOver(const Rect& area) override {
+        areasOver.push_back(area);
+        return true;
+    }
 
     int wholeFrames = 0;
     std::vector<Rect> areas;
+    std::vector<Rect> areasOver;
 };
 
 TEST(RuntimeTest, AskedForADrawTheStepDrawsOnlyWhatChangedAndARedrawDrawsAll) {
@@ -205,6 +210,14 @@ TEST(RuntimeTest, AskedForADrawTheStepDrawsOnlyWhatChangedAndARedrawDrawsAll) {
     ASSERT_EQ(renderer.areas.size(), 1u);
     EXPECT_LT(renderer.areas.front().size.width, 40);
     EXPECT_LT(renderer.areas.front().size.height, 40);
+
+    // Something laid over what shows is drawn over it, nothing cleared.
+    harness.scene()->addChild(FilledRect::create(Point(300, 300), Point(320, 310), Color(9, 9, 9)));
+    Runtime::shared().setNeedsDraw();
+    harness.step();
+    EXPECT_EQ(renderer.areas.size(), 1u);
+    ASSERT_EQ(renderer.areasOver.size(), 1u);
+    EXPECT_LT(renderer.areasOver.front().size.width, 40);
 
     Runtime::shared().setNeedsRedraw();
     harness.step();

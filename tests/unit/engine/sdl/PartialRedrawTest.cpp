@@ -32,6 +32,8 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         bool gemShown = true;
         bool coinShown = false;
         Rect sparkClip{0, 0, 100, 100};
+        // A veil over nearly everything and a picture on it, drawn last, as a popup is.
+        bool popupShown = false;
     };
 
     void SetUp() override {
@@ -101,6 +103,10 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         if (scene.flagShown) {
             solid(Rect(80, 80, 7.3f, 9.1f), Color(200, 30, 30, 180));
         }
+        if (scene.popupShown) {
+            solid(Rect(4.5f, 3, 90, 91.2f), Color(0, 0, 0, 120));
+            square({52.2f, 47.5f}, 0, 1, 1.5f, Color(255, 255, 255));
+        }
     }
 
     Image whole(const Scene& scene) {
@@ -112,14 +118,22 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         return pixels;
     }
 
-    // The queued frame drawn again only in the damaged areas, over the frame on screen.
+    // The queued frame drawn again only in the damaged areas, over the frame on screen: cleared
+    // and drawn whole there, or, for a frame that only adds to the last, what it adds drawn over.
     Image drawDamaged(const RenderQueue::Damage& damage) {
         for (const Rect& area : damage.areas) {
-            if (!window->renderer().beginPartialFrame(kClear, area)) {
+            const bool begun = damage.onlyAdded
+                                   ? window->renderer().beginFrameOver(area)
+                                   : window->renderer().beginPartialFrame(kClear, area);
+            if (!begun) {
                 ADD_FAILURE() << window->rendererName() << " keeps no presented frame";
                 return {};
             }
-            queue->sendBatches(&area);
+            if (damage.onlyAdded) {
+                queue->sendAdded(area);
+            } else {
+                queue->sendBatches(&area);
+            }
         }
         queue->frameSent();
         Image pixels = window->renderer().readPixels();
@@ -183,6 +197,7 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
         add(after);
         const RenderQueue::Damage damage = queue->damageSinceLastFrame();
         ASSERT_TRUE(damage.any) << change.what;
+        EXPECT_FALSE(damage.onlyAdded) << change.what;
         EXPECT_EQ(damage.areas.size(), change.areas) << change.what;
         float damaged = 0;
         for (const Rect& area : damage.areas) {
@@ -193,6 +208,33 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
         const Image partial = drawDamaged(damage);
         expectSamePixels(partial, whole(after), change.what);
     }
+}
+
+// A popup laid over the frame on screen adds pieces after all of it: only they are drawn, over
+// the frame as it is, and the picture is the one a whole redraw gives. With anything under the
+// popup changed too, the frame is drawn again where it changed as before.
+TEST_P(PartialRedrawTest, AFrameThatOnlyAddsIsDrawnOverTheLastOne) {
+    if (GetParam() == testing::Drawing::Software) {
+        return;
+    }
+    Scene popup;
+    popup.popupShown = true;
+    whole(Scene());
+    add(popup);
+    const RenderQueue::Damage damage = queue->damageSinceLastFrame();
+    ASSERT_TRUE(damage.any);
+    EXPECT_TRUE(damage.onlyAdded);
+    const Image over = drawDamaged(damage);
+    expectSamePixels(over, whole(popup), "the popup drawn over the frame");
+
+    Scene fadedUnder = popup;
+    fadedUnder.fade.a = 90;
+    whole(Scene());
+    add(fadedUnder);
+    EXPECT_FALSE(queue->damageSinceLastFrame().onlyAdded);
+    whole(popup);
+    add(Scene());
+    EXPECT_FALSE(queue->damageSinceLastFrame().onlyAdded) << "the popup taken away";
 }
 
 TEST_P(PartialRedrawTest, TheSamePictureIsNoDamageAndAChangedTextureIsAll) {
