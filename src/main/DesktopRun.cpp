@@ -473,6 +473,9 @@ int runDesktop(const ProgramOptions& given) {
         });
     }
 
+    // The store's proving write waits for the disk to sync; the first frame does not need it.
+    afterFirstFrame([] { engine::SettingsStore::shared().proveWritable(); });
+
     // The ad service is advanced by the frame loop, and asks for a redraw only when it changes
     // what the overlay shows.
     engine::RefPtr<DesktopAdOverlay> overlay = DesktopAdOverlay::create(nullptr);

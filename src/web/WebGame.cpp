@@ -270,6 +270,7 @@ void WebGame::noteDrawnFrame(double milliseconds) {
     if (!firstFrameTold_) {
         firstFrameTold_ = true;
         tellPageFirstFrame();
+        engine::SettingsStore::shared().proveWritable();
     }
 }
 

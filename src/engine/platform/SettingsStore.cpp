@@ -172,7 +172,8 @@ SettingsStore::Batch::~Batch() {
 SettingsStore& SettingsStore::shared() {
     auto& slot = sharedSlot();
     if (!slot) {
-        slot = std::make_unique<SettingsStore>(Files::shared().writableDirectory());
+        slot = std::make_unique<SettingsStore>(Files::shared().writableDirectory(),
+                                               Proof::WithFirstWrite);
         StartTrace::mark("settings store opened");
     }
     return *slot;
@@ -189,11 +190,12 @@ void SettingsStore::resetShared() {
     sharedSlot().reset();
 }
 
-SettingsStore::SettingsStore(const std::string& directory) {
+SettingsStore::SettingsStore(const std::string& directory, Proof proof) {
     if (directory.empty()) {
         openInMemory();
         return;
     }
+    proofPending_ = proof == Proof::WithFirstWrite;
     open(directory);
 }
 
@@ -286,8 +288,9 @@ SettingsStore::OpenResult SettingsStore::checkContents() {
     return OpenResult::Unwritable;
 }
 
-// WAL, full syncs, the statements, and one committed write to prove the file takes them (a full
-// disk or a log that cannot be written shows here, before the game relies on it).
+// WAL, full syncs and the statements; then, unless it is left for the first write, one committed
+// write to prove the file takes them (a full disk or a log that cannot be written shows there,
+// before the game relies on it).
 SettingsStore::OpenResult SettingsStore::makeReady() {
     for (const char* pragma : {kJournalMode, "PRAGMA synchronous=FULL"}) {
         if (sqlite3_exec(db_, pragma, nullptr, nullptr, nullptr) != SQLITE_OK) {
@@ -300,13 +303,32 @@ SettingsStore::OpenResult SettingsStore::makeReady() {
     if (!prepare()) {
         return OpenResult::Unwritable;
     }
-    if (!step(begin_) || !step(stamp_) || !step(commit_)) {
-        if (!sqlite3_get_autocommit(db_)) {
-            step(rollback_);
-        }
-        return OpenResult::Unwritable;
+    return proofPending_ || writeProof() ? OpenResult::Ok : OpenResult::Unwritable;
+}
+
+bool SettingsStore::writeProof() {
+    if (step(begin_) && step(stamp_) && step(commit_)) {
+        return true;
     }
-    return OpenResult::Ok;
+    if (!sqlite3_get_autocommit(db_)) {
+        step(rollback_);
+    }
+    return false;
+}
+
+void SettingsStore::proveWritable() {
+    if (!proofPending_) {
+        return;
+    }
+    proofPending_ = false;
+    if (inMemory_ || writeProof()) {
+        return;
+    }
+    const std::string file = path_;
+    const std::string reason = lastError();
+    close();
+    openReadOnlyCopy(file, reason);
+    tellObservers(problem());
 }
 
 bool SettingsStore::prepare() {
@@ -531,6 +553,7 @@ bool SettingsStore::contains(std::string_view key) {
 }
 
 void SettingsStore::set(std::string_view key, Unsaved value) {
+    proveWritable();
     const auto found = unsaved_.find(key);
     if (found != unsaved_.end()) {
         found->second = std::move(value);

@@ -33,8 +33,14 @@ namespace engine {
 // written, leaves the store in memory for the run, holding whatever the file could still be
 // read for, with `problem()` saying so for the whole run.
 //
-// `shared()` opens the store in `Files::shared().writableDirectory()` on first use; tests open
-// one at a directory of their own with `openSharedAt` and drop it with `resetShared`.
+// Whether the file takes writes is proven by one committed write. A store opened with
+// `Proof::WithFirstWrite` makes it when first written to or when `proveWritable()` is called, so
+// a program can show its first frame before waiting for the disk's sync; reads before it answer
+// the file as a proven store would.
+//
+// `shared()` opens the store in `Files::shared().writableDirectory()` on first use, proving with
+// the first write; tests open one at a directory of their own with `openSharedAt` and drop it
+// with `resetShared`.
 class SettingsStore {
   public:
     // The database file in its folder; SQLite keeps beside it the same name with "-wal" and
@@ -54,12 +60,14 @@ class SettingsStore {
         SettingsStore& store_;
     };
 
+    enum class Proof { AtOpen, WithFirstWrite };
+
     static SettingsStore& shared();
     static SettingsStore& openSharedAt(const std::string& directory);
     static void resetShared();
 
     // Opens "settings.db" in `directory`; an empty directory name opens a store in memory.
-    explicit SettingsStore(const std::string& directory);
+    explicit SettingsStore(const std::string& directory, Proof proof = Proof::AtOpen);
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
     SettingsStore& operator=(const SettingsStore&) = delete;
@@ -72,6 +80,11 @@ class SettingsStore {
     void setString(std::string_view key, std::string_view value);
     void remove(std::string_view key);
     bool contains(std::string_view key);
+
+    // Makes the committed write that shows the file takes writes, if it is still to be made. A
+    // file that does not take it leaves the store in memory for the run, holding what the file
+    // reads, and the observers are told.
+    void proveWritable();
 
     // Called with the key after every set or remove has been handed to the database; tests use it
     // to stop a process in the middle of a group of writes.
@@ -122,6 +135,7 @@ class SettingsStore {
     OpenResult openAt(const std::string& file);
     OpenResult checkContents();
     OpenResult makeReady();
+    bool writeProof();
     bool prepare();
     void openInMemory();
     void openReadOnlyCopy(const std::string& file, const std::string& reason);
@@ -157,6 +171,7 @@ class SettingsStore {
     std::uint32_t fileId_ = 0;
     int batchDepth_ = 0;
     bool inMemory_ = false;
+    bool proofPending_ = false;
     std::string path_;
     std::string movedAsidePath_;
     std::map<std::string, Unsaved, std::less<>> unsaved_;

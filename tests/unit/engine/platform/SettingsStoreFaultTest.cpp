@@ -154,6 +154,51 @@ TEST(SettingsStoreFaults, AFileThatTakesNoWritesIsStillReadAndSaysSoForTheRun) {
     EXPECT_EQ(bytesOf(file), before);
 }
 
+// The proving write left for later (the program's first frame comes before it) fails where it
+// is made, by the call or by the first write, with the same outcome as at the open.
+TEST(SettingsStoreFaults, AProofLeftForLaterFailsWhereItIsMadeAndTheStoreGoesToMemory) {
+    TempDirectory dir;
+    const std::string file = dir.file("settings.db");
+    {
+        SettingsStore store(dir.path());
+        store.setString("key_ranked_scores", "[]");
+    }
+    const std::string before = bytesOf(file);
+    FaultVfs vfs;
+    FaultVfs::fail(SQLITE_FULL);
+    for (const bool byWrite : {false, true}) {
+        SCOPED_TRACE(byWrite ? "proven by the first write" : "proven by the call");
+        SettingsStore store(dir.path(), SettingsStore::Proof::WithFirstWrite);
+        std::vector<std::string> told;
+        store.addProblemObserver([&told](const std::string& problem) { told.push_back(problem); });
+        EXPECT_FALSE(store.inMemory());
+        EXPECT_TRUE(store.problem().empty()) << store.problem();
+        EXPECT_EQ(store.getString("key_ranked_scores", ""), "[]");
+
+        if (byWrite) {
+            store.setInt("played", 1);
+        } else {
+            store.proveWritable();
+        }
+        EXPECT_TRUE(store.inMemory());
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_NE(told[0].find(file + " cannot be written"), std::string::npos) << told[0];
+        EXPECT_EQ(store.problem(), told[0]);
+        EXPECT_EQ(store.getString("key_ranked_scores", ""), "[]");
+        EXPECT_EQ(store.getInt("played", 0), byWrite ? 1 : 0);
+        store.proveWritable();
+        EXPECT_EQ(told.size(), 1u) << "proven once";
+    }
+    EXPECT_EQ(bytesOf(file), before);
+
+    FaultVfs::clear();
+    SettingsStore store(dir.path(), SettingsStore::Proof::WithFirstWrite);
+    store.setInt("played", 2);
+    EXPECT_FALSE(store.inMemory());
+    EXPECT_TRUE(store.problem().empty()) << store.problem();
+    EXPECT_EQ(onDisk(file, "played"), "2");
+}
+
 TEST(SettingsStoreFaults, AFolderOrAFileInTheWayIsNamedAndLeftAlone) {
     TempDirectory dir;
     dir.write("data-file", "x");
