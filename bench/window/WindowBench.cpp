@@ -151,13 +151,18 @@ std::vector<Mark> readTrace(const fs::path& trace, Clock::time_point begin) {
     return marks;
 }
 
+// Done at the first present; a program that showed a frame drawn before its renderer ("early
+// frame drawn") is followed on to its renderer's own first present.
 bool presented(const fs::path& trace) {
     std::ifstream in(trace);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (text.find(" early frame drawn\n") != std::string::npos) {
+        return text.find(" renderer's first present\n") != std::string::npos;
+    }
     return text.find(" first present\n") != std::string::npos;
 }
 
-// One start of a program to its first present: every mark it wrote, the last one the present.
+// One start of a program to its first present: every mark it wrote, the present among them.
 std::optional<std::vector<Mark>> startOnce(const std::vector<std::string>& arguments,
                                            const fs::path& folder) {
     const fs::path trace = folder / "trace.txt";
@@ -176,7 +181,9 @@ std::optional<std::vector<Mark>> startOnce(const std::vector<std::string>& argum
     child->kill(SIGTERM);
     child->wait();
     std::vector<Mark> marks = readTrace(trace, begin);
-    if (marks.empty() || marks.back().what != "first present") {
+    const bool shown = std::any_of(marks.begin(), marks.end(),
+                                   [](const Mark& mark) { return mark.what == "first present"; });
+    if (!shown) {
         return std::nullopt;
     }
     return marks;

@@ -41,6 +41,12 @@ void GameApp::prepareAhead() {
     SplashLayer::prefetchPictures();
 }
 
+std::optional<engine::Image> GameApp::firstFrameDrawnEarly(engine::Size framePixels,
+                                                           float density) {
+    return SplashLayer::firstFrameDrawnEarly(
+        engine::View(framePixels, kDesignSize, designPolicyFor(framePixels, density)));
+}
+
 bool GameApp::launchFinished() {
     auto& runtime = engine::Runtime::shared();
     runtime.setFrameInterval(kFrameInterval);

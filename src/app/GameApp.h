@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/base/Geometry.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Image.h"
 #include "engine/render/View.h"
 
 // The application object the platform drives. Launching sets up the frame loop, the 750 x 1334
@@ -31,6 +34,10 @@ class GameApp : public engine::Application {
     // Before the window opens: the splash pictures decoding on the side while the platform sets
     // up its window and graphics.
     static void prepareAhead();
+    // The first frame, drawn on the processor for a window of `framePixels` at `density`, for
+    // the window to show while its renderer comes up; nothing when it cannot be drawn yet.
+    static std::optional<engine::Image> firstFrameDrawnEarly(engine::Size framePixels,
+                                                             float density);
 
     bool launchFinished() override;
     void didEnterBackground() override;

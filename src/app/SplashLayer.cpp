@@ -20,6 +20,7 @@
 namespace {
 
 constexpr const char* kAtlas = "splash-0001.plist";
+constexpr const char* kFirstPicture = "splash_1.png";
 
 SplashLayer::FollowingScreen& programsFollowingScreen() {
     static SplashLayer::FollowingScreen following;
@@ -63,6 +64,12 @@ void SplashLayer::prefetchPictures() {
     engine::SpriteFrameCache::shared().prefetchFramesFromFile(kAtlas);
 }
 
+std::optional<engine::Image> SplashLayer::firstFrameDrawnEarly(const engine::View& view) {
+    const engine::Rect visible = view.visibleRect();
+    return engine::SpriteFrameCache::shared().drawnEarly(
+        kAtlas, kFirstPicture, view, engine::Point(visible.midX(), visible.midY()));
+}
+
 bool SplashLayer::init() {
     if (!initWithColor(engine::Color(0, 0, 0, 0))) {
         return false;
@@ -92,7 +99,7 @@ void SplashLayer::constructLayout() {
     second->setPosition(VisibleRect::center());
     second->setOpacity(0);
     addChild(second);
-    auto* first = engine::Sprite::createWithFrameName("splash_1.png");
+    auto* first = engine::Sprite::createWithFrameName(kFirstPicture);
     first->setPosition(VisibleRect::center());
     addChild(first);
 

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "app/BaseLayer.h"
 #include "engine/render/AtlasHold.h"
+#include "engine/render/Image.h"
+#include "engine/render/View.h"
 
 namespace engine {
 class Node;
@@ -43,6 +46,10 @@ class SplashLayer : public BaseLayer {
     static SplashLayer* create(FollowingScreen following);
     // Starts decoding the splash pictures ahead of the layer (see ImageDecoder).
     static void prefetchPictures();
+    // The splash's first frame ("splash_1.png" at the visible centre over black) drawn on the
+    // processor for a frame that `view` maps, from the prefetched pictures; nothing when they
+    // were not prefetched (SpriteFrameCache::drawnEarly).
+    static std::optional<engine::Image> firstFrameDrawnEarly(const engine::View& view);
 
     bool init() override;
     void onEnter() override;

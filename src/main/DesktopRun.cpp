@@ -439,7 +439,10 @@ int runDesktop(const ProgramOptions& given) {
     // the window's scale known the splash also inflates straight to its size.
     GameApp::prepareAhead();
     auto window = engine::SdlWindow::open("Quorvel", static_cast<int>(size.width),
-                                          static_cast<int>(size.height), mode);
+                                          static_cast<int>(size.height), mode,
+                                          [density = options.density](engine::Size pixels) {
+                                              return GameApp::firstFrameDrawnEarly(pixels, density);
+                                          });
     if (!window && !options.headless) {
         std::fprintf(stderr,
                      "quorvel: no display available; run with --headless to play offscreen\n");

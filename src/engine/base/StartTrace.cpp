@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 
 std::FILE* traceFile = nullptr;
+bool firstPresentMarked = false;
 
 long residentKb() {
     std::FILE* statm = std::fopen("/proc/self/statm", "r");
@@ -39,10 +40,15 @@ void StartTrace::mark(const std::string& what) {
     if (!traceFile) {
         return;
     }
+    firstPresentMarked = firstPresentMarked || what == "first present";
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
     std::fprintf(traceFile, "%lld %ld %s\n",
                  static_cast<long long>(std::chrono::nanoseconds(now).count()), residentKb(),
                  what.c_str());
+}
+
+bool StartTrace::presented() {
+    return firstPresentMarked;
 }
 
 void StartTrace::finish(const std::string& what) {

@@ -16,6 +16,8 @@ class StartTrace {
     static bool active();
     static void mark(const std::string& what);
     static void finish(const std::string& what);
+    // Whether "first present" has been marked (a frame shown before the renderer's first).
+    static bool presented();
 };
 
 }  // namespace engine

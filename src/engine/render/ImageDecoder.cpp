@@ -107,23 +107,43 @@ bool ImageDecoder::isPending(const std::string& path) const {
     return results_.count(path) != 0;
 }
 
-std::optional<std::optional<DecodedImage>> ImageDecoder::take(const std::string& path) {
-    std::unique_lock<std::mutex> lock(mutex_);
+ImageDecoder::Result* ImageDecoder::finishedLocked(const std::string& path,
+                                                   std::unique_lock<std::mutex>& lock) {
     auto found = results_.find(path);
     if (found == results_.end()) {
-        return std::nullopt;
+        return nullptr;
     }
     // A picture larger than the scale is being shrunk, or is about to be, by the worker.
     changed_.wait(lock, [&] {
         return found->second.has_value() &&
                !(*found->second && (*found->second)->largerThan(scale_));
     });
+    return &found->second;
+}
+
+std::optional<std::optional<DecodedImage>> ImageDecoder::take(const std::string& path) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Result* finished = finishedLocked(path, lock);
+    if (!finished) {
+        return std::nullopt;
+    }
     std::optional<std::optional<DecodedImage>> result(std::in_place);
-    if (std::optional<DecodedImage>& decoded = *found->second) {
+    if (std::optional<DecodedImage>& decoded = **finished) {
         result->emplace(std::move(*decoded));
     }
-    results_.erase(found);
+    results_.erase(path);
     return result;
+}
+
+bool ImageDecoder::readDecoded(const std::string& path,
+                               const std::function<void(const DecodedImage&)>& read) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    Result* finished = finishedLocked(path, lock);
+    if (!finished || !**finished) {
+        return false;
+    }
+    read(***finished);
+    return true;
 }
 
 // A picture waiting to be taken with more pixels than the scale now asks for; empty when none.

@@ -69,6 +69,10 @@ class ImageDecoder {
     // nothing when `path` was not prefetched. The inner value is empty when the file could not
     // be decoded.
     std::optional<std::optional<DecodedImage>> take(const std::string& path);
+    // Calls `read` with the prefetched picture of `path` once it is decoded (waiting as `take`
+    // does), and leaves it to be taken; false, without calling, when `path` was not prefetched
+    // or could not be decoded.
+    bool readDecoded(const std::string& path, const std::function<void(const DecodedImage&)>& read);
 
   private:
     ImageDecoder();
@@ -76,6 +80,9 @@ class ImageDecoder {
     void work();
     std::string oversizedLocked() const;
     void shrinkWaiting(const std::string& path, std::unique_lock<std::mutex>& lock);
+    using Result = std::optional<std::optional<DecodedImage>>;
+    // The result of `path` once it is decoded at the scale; null when `path` was not asked for.
+    Result* finishedLocked(const std::string& path, std::unique_lock<std::mutex>& lock);
 
     struct Job {
         std::string path;

@@ -1,9 +1,12 @@
 #include "engine/render/SpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/platform/Files.h"
 #include "engine/render/AtlasFile.h"
+#include "engine/render/EarlyFrame.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/TextureCache.h"
 
 namespace engine {
@@ -108,6 +111,40 @@ std::string SpriteFrameCache::pictureOf(const std::string& atlasFile) const {
     std::optional<std::string> text = Files::shared().readAll(atlasFile);
     std::optional<AtlasFile> atlas = text ? AtlasFile::parse(*text, nullptr) : std::nullopt;
     return atlas ? texturePathFor(atlasFile, atlas->textureFileName) : std::string();
+}
+
+std::optional<Image> SpriteFrameCache::drawnEarly(const std::string& atlasFile,
+                                                  const std::string& frameName, const View& view,
+                                                  Point sceneCentre) const {
+    std::optional<std::string> text = Files::shared().readAll(atlasFile);
+    std::optional<AtlasFile> atlas = text ? AtlasFile::parse(*text, nullptr) : std::nullopt;
+    if (!atlas) {
+        return std::nullopt;
+    }
+    const auto frame = std::find_if(atlas->frames.begin(), atlas->frames.end(),
+                                    [&](const AtlasFrame& f) { return f.name == frameName; });
+    if (frame == atlas->frames.end() || frame->rotated || frame->offset.x != 0 ||
+        frame->offset.y != 0 || frame->rect.size.width != frame->originalSize.width ||
+        frame->rect.size.height != frame->originalSize.height) {
+        return std::nullopt;
+    }
+    const Size size = frame->originalSize;
+    const Rect scene(sceneCentre.x - size.width / 2, sceneCentre.y - size.height / 2, size.width,
+                     size.height);
+    const std::string picture =
+        Files::shared().fullPath(texturePathFor(atlasFile, atlas->textureFileName));
+    std::optional<Image> drawn;
+    ImageDecoder::shared().readDecoded(picture, [&](const DecodedImage& decoded) {
+        // The renderer takes texture coordinates against the picture's size as drawn, so each
+        // axis has the ratio of its own pixels to it.
+        const float x = decoded.image.width() / decoded.contentSize.width;
+        const float y = decoded.image.height() / decoded.contentSize.height;
+        const Rect texels(frame->rect.origin.x * x, frame->rect.origin.y * y,
+                          frame->rect.size.width * x, frame->rect.size.height * y);
+        drawn =
+            EarlyFrame::draw(view.frameSize(), decoded.image, texels, view.sceneToWindow(scene));
+    });
+    return drawn;
 }
 
 void SpriteFrameCache::addFrame(const std::string& name, RefPtr<SpriteFrame> frame) {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
 #include "engine/base/RefPtr.h"
+#include "engine/render/Image.h"
 #include "engine/render/SpriteFrame.h"
+#include "engine/render/View.h"
 
 namespace engine {
 
@@ -29,6 +32,12 @@ class SpriteFrameCache {
     void prefetchFramesFromFile(const std::string& atlasFile);
     // The picture file the atlas draws from; empty when the atlas cannot be read.
     std::string pictureOf(const std::string& atlasFile) const;
+    // The frame `frameName` of `atlasFile` drawn alone over black, centred at `sceneCentre`, into
+    // a frame that `view` maps (EarlyFrame), from the atlas's prefetched picture, which stays to
+    // be taken; nothing when the atlas or the frame cannot be read, the frame is rotated or
+    // trimmed, or its picture was not prefetched.
+    std::optional<Image> drawnEarly(const std::string& atlasFile, const std::string& frameName,
+                                    const View& view, Point sceneCentre) const;
     bool hasFramesFromFile(const std::string& atlasFile) const {
         return framesByFile_.count(atlasFile) != 0;
     }

@@ -98,21 +98,7 @@ bool SdlPartialPresent::putPixels(int x, int y, int width, int height,
         return false;
     }
     const X11Library* x11 = X11Library::shared();
-    XImage image{};
-    image.width = width;
-    image.height = height;
-    image.format = ZPixmap;
-    image.data = reinterpret_cast<char*>(const_cast<std::uint32_t*>(pixels));
-    image.byte_order = SDL_BYTEORDER == SDL_LIL_ENDIAN ? LSBFirst : MSBFirst;
-    image.bitmap_unit = 32;
-    image.bitmap_bit_order = image.byte_order;
-    image.bitmap_pad = 32;
-    image.depth = depth_;
-    image.bytes_per_line = width * 4;
-    image.bits_per_pixel = 32;
-    image.red_mask = 0xff0000;
-    image.green_mask = 0xff00;
-    image.blue_mask = 0xff;
+    XImage image = X11Library::wordImage(width, height, depth_, pixels);
     auto* display = static_cast<Display*>(display_);
     if (!x11->InitImage(&image)) {
         return false;

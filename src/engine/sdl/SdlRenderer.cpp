@@ -404,7 +404,7 @@ void SdlRenderer::endFrame() {
     }
     frameAreas_.clear();
     presentedSize_ = outputSize();
-    StartTrace::finish("first present");
+    StartTrace::finish(StartTrace::presented() ? "renderer's first present" : "first present");
 }
 
 void SdlRenderer::captureNextFrame(const std::string& path,

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/base/StartTrace.h"
+#include "engine/sdl/SdlEarlyFrame.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -58,10 +59,29 @@ SDL_Window* createWindow(const std::string& title, int width, int height, Uint32
                             height, flags);
 }
 
+// The early frame, if the program has one for this window and it can be shown.
+void showEarlyFrame(SDL_Window* window, const SdlWindow::EarlyFrame& earlyFrame) {
+    if (!earlyFrame) {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSizeInPixels(window, &width, &height);
+    std::optional<Image> frame =
+        earlyFrame(Size(static_cast<float>(width), static_cast<float>(height)));
+    if (!frame) {
+        return;
+    }
+    StartTrace::mark("early frame drawn");
+    if (SdlEarlyFrame::show(window, *frame)) {
+        StartTrace::mark("first present");
+    }
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, int height,
-                                           Mode mode) {
+                                           Mode mode, const EarlyFrame& earlyFrame) {
     if (mode == Mode::Offscreen) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     }
@@ -85,6 +105,9 @@ std::unique_ptr<SdlWindow> SdlWindow::open(const std::string& title, int width, 
         return nullptr;
     }
     StartTrace::mark("window created");
+    if (mode == Mode::Window) {
+        showEarlyFrame(created, earlyFrame);
+    }
     SDL_Renderer* renderer = createRenderer(created);
     if (!renderer) {
         std::fprintf(stderr, "warning: no renderer: %s\n", SDL_GetError());

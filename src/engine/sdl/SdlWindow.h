@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 
@@ -18,10 +21,15 @@ class SdlRenderer;
 class SdlWindow {
   public:
     enum class Mode { Window, Offscreen };
+    // The window's first frame drawn on the processor, for the window's size in pixels; nothing
+    // when there is none to show.
+    using EarlyFrame = std::function<std::optional<Image>(Size pixels)>;
 
-    // Nothing when SDL's video cannot start or no renderer can be made.
+    // Nothing when SDL's video cannot start or no renderer can be made. A real window asks
+    // `earlyFrame` for a frame once it exists and shows it (SdlEarlyFrame) while its renderer
+    // is made.
     static std::unique_ptr<SdlWindow> open(const std::string& title, int width, int height,
-                                           Mode mode);
+                                           Mode mode, const EarlyFrame& earlyFrame = {});
     ~SdlWindow();
 
     SdlRenderer& renderer() { return *renderer_; }

@@ -3,6 +3,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <cstdint>
+
 #include "engine/sdl/LibraryFile.h"
 
 namespace engine {
@@ -15,7 +17,8 @@ namespace engine {
     CALL(X, GetWindowAttributes) \
     CALL(X, InitImage)           \
     CALL(X, PutImage)            \
-    CALL(X, Flush)
+    CALL(X, Flush)               \
+    CALL(X, Sync)
 
 // Xlib, opened from QUORVEL_X11_LIBRARY where SDL's X11 video already has it loaded; the program
 // is not linked with it. Desktop builds only.
@@ -25,6 +28,11 @@ struct X11Library {
     // The library, opened on the first call and kept for the process; nullptr (and SDL's error
     // set) when it cannot be opened or lacks one of the functions (see LibraryFile).
     static const X11Library* shared();
+
+    // An image over `pixels` (not copied): `width` x `height` 32-bit words, red above green above
+    // blue, in this machine's byte order, for a window `depth` bits deep. To be readied by
+    // InitImage before it is put.
+    static XImage wordImage(int width, int height, int depth, const std::uint32_t* pixels);
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/render/AtlasHold.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageDecoder.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -64,6 +65,31 @@ TEST_F(SpriteFrameCacheTest, AddsFramesWithTheirTextureAndRemovesThemByFile) {
     cache.removeFramesFromFile(file);
     EXPECT_FALSE(cache.hasFrame("one_block.png"));
     EXPECT_EQ(kept->texture()->height(), 32) << "a frame held elsewhere outlives its removal";
+}
+
+// A window's first frame, drawn before its renderer exists, from the picture as decoded ahead;
+// the picture stays there for the texture made afterwards.
+TEST_F(SpriteFrameCacheTest, AFrameIsDrawnEarlyFromItsPrefetchedPictureAndLeftToBeTaken) {
+    ASSERT_TRUE(ImageDecoder::shared().decodesAhead());
+    const std::string file = write("early.plist", atlas("sheet.png", "early.png"));
+    const View view(Size(32, 32), Size(32, 32), ResolutionPolicy::Stretch);
+    const Point centre(16, 16);
+    EXPECT_FALSE(cache.drawnEarly(file, "early.png", view, centre)) << "not decoded ahead";
+
+    cache.prefetchFramesFromFile(file);
+    EXPECT_FALSE(cache.drawnEarly(file, "absent.png", view, centre));
+    const std::optional<Image> frame = cache.drawnEarly(file, "early.png", view, centre);
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width(), 32);
+    EXPECT_EQ(frame->pixel(8, 8), Color(255, 0, 0, 255));
+    EXPECT_EQ(frame->pixel(23, 23), Color(255, 0, 0, 255));
+    EXPECT_EQ(frame->pixel(7, 16), Color(0, 0, 0, 255));
+    EXPECT_EQ(frame->pixel(16, 24), Color(0, 0, 0, 255));
+
+    EXPECT_TRUE(ImageDecoder::shared().isPending((dir / "sheet.png").string()));
+    ASSERT_TRUE(cache.addFramesFromFile(file));
+    EXPECT_FALSE(ImageDecoder::shared().isPending((dir / "sheet.png").string()))
+        << "the texture took the decoded picture";
 }
 
 TEST_F(SpriteFrameCacheTest, BadAtlasesAddNothing) {
