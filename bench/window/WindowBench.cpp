@@ -152,14 +152,15 @@ std::vector<Mark> readTrace(const fs::path& trace, Clock::time_point begin) {
 }
 
 // Done at the first present; a program that showed a frame drawn before its renderer ("early
-// frame drawn") is followed on to its renderer's own first present.
+// frame drawn", then shown) is followed on to its renderer's own first present.
 bool presented(const fs::path& trace) {
     std::ifstream in(trace);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (text.find(" early frame drawn\n") != std::string::npos) {
-        return text.find(" renderer's first present\n") != std::string::npos;
+    const auto has = [&text](const char* line) { return text.find(line) != std::string::npos; };
+    if (has(" early frame drawn\n") && !has(" early frame not shown\n")) {
+        return has(" renderer's first present\n");
     }
-    return text.find(" first present\n") != std::string::npos;
+    return has(" first present\n");
 }
 
 // One start of a program to its first present: every mark it wrote, the present among them.

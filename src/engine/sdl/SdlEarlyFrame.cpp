@@ -51,8 +51,8 @@ bool put(const X11Library& x11, Display* display, Window window, const Image& fr
         return false;
     }
     GC context = x11.CreateGC(display, window, 0, nullptr);
-    x11.PutImage(display, window, context, &image, 0, 0, 0, 0,
-                 static_cast<unsigned>(frame.width()), static_cast<unsigned>(frame.height()));
+    x11.PutImage(display, window, context, &image, 0, 0, 0, 0, static_cast<unsigned>(frame.width()),
+                 static_cast<unsigned>(frame.height()));
     x11.FreeGC(display, context);
     x11.Sync(display, False);
     return true;

@@ -73,9 +73,8 @@ void showEarlyFrame(SDL_Window* window, const SdlWindow::EarlyFrame& earlyFrame)
         return;
     }
     StartTrace::mark("early frame drawn");
-    if (SdlEarlyFrame::show(window, *frame)) {
-        StartTrace::mark("first present");
-    }
+    StartTrace::mark(SdlEarlyFrame::show(window, *frame) ? "first present"
+                                                         : "early frame not shown");
 }
 
 }  // namespace
