@@ -42,6 +42,16 @@ std::string onDisk(const std::string& file, const std::string& key) {
     return value;
 }
 
+// Writes a store holding an empty ranking and closes it; answers the file's bytes, for showing
+// that a fault left it as it was.
+std::string fileWithARanking(const TempDirectory& dir) {
+    {
+        SettingsStore store(dir.path());
+        store.setString("key_ranked_scores", "[]");
+    }
+    return bytesOf(dir.file("settings.db"));
+}
+
 void execute(const std::string& file, const std::string& sql) {
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
@@ -136,11 +146,7 @@ TEST(SettingsStoreFaults, AnotherWriterHoldingTheFileDelaysTheCommitWithAWord) {
 TEST(SettingsStoreFaults, AFileThatTakesNoWritesIsStillReadAndSaysSoForTheRun) {
     TempDirectory dir;
     const std::string file = dir.file("settings.db");
-    {
-        SettingsStore store(dir.path());
-        store.setString("key_ranked_scores", "[]");
-    }
-    const std::string before = bytesOf(file);
+    const std::string before = fileWithARanking(dir);
     FaultVfs vfs;
     FaultVfs::fail(SQLITE_FULL);
     SettingsStore store(dir.path());
@@ -159,11 +165,7 @@ TEST(SettingsStoreFaults, AFileThatTakesNoWritesIsStillReadAndSaysSoForTheRun) {
 TEST(SettingsStoreFaults, AProofLeftForLaterFailsWhereItIsMadeAndTheStoreGoesToMemory) {
     TempDirectory dir;
     const std::string file = dir.file("settings.db");
-    {
-        SettingsStore store(dir.path());
-        store.setString("key_ranked_scores", "[]");
-    }
-    const std::string before = bytesOf(file);
+    const std::string before = fileWithARanking(dir);
     FaultVfs vfs;
     FaultVfs::fail(SQLITE_FULL);
     for (const bool byWrite : {false, true}) {
