@@ -326,24 +326,24 @@ void RenderQueue::flush(const Rect* area) {
 }
 
 void RenderQueue::sendBatches(const Rect* area) {
-    sendFrom(area, 0, 0);
+    sendFrom(area, 0, 0, openBatches_);
 }
 
 void RenderQueue::sendAdded(const Rect& area) {
-    if (drawnBatches_ == 0) {
-        sendFrom(&area, 0, 0);
-        return;
+    if (const std::optional<AddedRange> added = addedSinceLastFrame()) {
+        sendFrom(&area, added->firstBatch, added->firstPiece, added->endBatch);
     }
-    sendFrom(&area, drawnBatches_ - 1, drawn_[drawnBatches_ - 1].pieces.size());
 }
 
-// The batches from `firstBatch` on, the first of them from its piece `firstPiece`.
-void RenderQueue::sendFrom(const Rect* area, std::size_t firstBatch, std::size_t firstPiece) {
+// The batches from `firstBatch` (from its piece `firstPiece` on) to before `endBatch`; hidden
+// pieces are found among all of the frame's.
+void RenderQueue::sendFrom(const Rect* area, std::size_t firstBatch, std::size_t firstPiece,
+                           std::size_t endBatch) {
     const Size output = renderer_.outputSize();
     findHidden(area ? *area : Rect(0, 0, output.width, output.height));
-    for (std::size_t i = 0; i < openBatches_; ++i) {
+    for (std::size_t i = firstBatch; i < endBatch; ++i) {
         const Batch& batch = batches_[i];
-        if (i < firstBatch || batch.indices.empty() || (area && !batch.bounds.intersects(*area)) ||
+        if (batch.indices.empty() || (area && !batch.bounds.intersects(*area)) ||
             batch.hiddenPieces == batch.pieces.size()) {
             continue;
         }
@@ -477,36 +477,110 @@ RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
         [&](std::size_t j) { addBounds(batches_[j]); });
     Damage damage;
     damage.areas = joinAreas(damaged, whole);
-    damage.onlyAdded = onlyAddedSinceLastFrame();
     for (const Rect& area : damage.areas) {
         damage.area = damage.any ? unite(damage.area, area) : area;
         damage.any = true;
     }
+    if (const std::optional<AddedRange> added = addedSinceLastFrame(); added && damage.any) {
+        splitForOver(damage, onTopOfAdded(*added));
+    }
     return damage;
 }
 
-// The batches of the last frame begin this one, alike piece for piece, the last of them perhaps
-// with more pieces after its own.
-bool RenderQueue::onlyAddedSinceLastFrame() const {
-    if (drawnBatches_ == 0 || openBatches_ < drawnBatches_) {
+// The first `pieces` pieces of `is` are those of `was`, from the same texture as it was then.
+bool RenderQueue::sameBatch(const Batch& was, const Batch& is, std::size_t pieces) {
+    if (was.texture != is.texture || was.textureStamp != stampOf(is.texture) ||
+        is.pieces.size() < pieces || was.pieces.size() < pieces) {
         return false;
     }
-    for (std::size_t i = 0; i < drawnBatches_; ++i) {
-        const Batch& was = drawn_[i];
-        const Batch& is = batches_[i];
-        const bool last = i + 1 == drawnBatches_;
-        if (was.texture != is.texture || was.textureStamp != stampOf(is.texture) ||
-            is.pieces.size() < was.pieces.size() ||
-            (!last && is.pieces.size() != was.pieces.size())) {
+    for (std::size_t k = 0; k < pieces; ++k) {
+        if (!samePiece(was, was.pieces[k], is, is.pieces[k])) {
             return false;
-        }
-        for (std::size_t k = 0; k < was.pieces.size(); ++k) {
-            if (!samePiece(was, was.pieces[k], is, is.pieces[k])) {
-                return false;
-            }
         }
     }
     return true;
+}
+
+// The frame is the last one with pieces put in at one place: its batches begin with the last
+// frame's first ones, alike piece for piece (the last of them perhaps with more pieces after its
+// own), and end with the rest of the last frame's, alike whole; the new batches lie between.
+std::optional<RenderQueue::AddedRange> RenderQueue::addedSinceLastFrame() const {
+    if (!sentFrame_ || drawnBatches_ == 0 || openBatches_ < drawnBatches_) {
+        return std::nullopt;
+    }
+    std::size_t tail = 0;
+    while (tail < drawnBatches_ - 1 &&
+           sameBatch(drawn_[drawnBatches_ - 1 - tail], batches_[openBatches_ - 1 - tail],
+                     batches_[openBatches_ - 1 - tail].pieces.size()) &&
+           drawn_[drawnBatches_ - 1 - tail].pieces.size() ==
+               batches_[openBatches_ - 1 - tail].pieces.size()) {
+        ++tail;
+    }
+    const std::size_t head = drawnBatches_ - tail;
+    for (std::size_t i = 0; i < head; ++i) {
+        const bool last = i + 1 == head;
+        if (!sameBatch(drawn_[i], batches_[i], drawn_[i].pieces.size()) ||
+            (!last && batches_[i].pieces.size() != drawn_[i].pieces.size())) {
+            return std::nullopt;
+        }
+    }
+    AddedRange added{head - 1, drawn_[head - 1].pieces.size(), openBatches_ - tail};
+    if (added.endBatch == head && batches_[head - 1].pieces.size() == added.firstPiece) {
+        return std::nullopt;
+    }
+    return added;
+}
+
+// The whole pixels of what the last frame drew after the added pieces and over them, around all
+// of it; nothing when that lies clear of them.
+Rect RenderQueue::onTopOfAdded(const AddedRange& added) const {
+    auto grown = [](const Rect& r) {
+        const Rect pixels = wholePixels(r);
+        return Rect(pixels.origin.x - 1, pixels.origin.y - 1, pixels.size.width + 2,
+                    pixels.size.height + 2);
+    };
+    std::vector<Rect> addedBounds;
+    for (std::size_t i = added.firstBatch; i < added.endBatch; ++i) {
+        const std::vector<PieceSpan>& pieces = batches_[i].pieces;
+        for (std::size_t k = i == added.firstBatch ? added.firstPiece : 0; k < pieces.size(); ++k) {
+            addedBounds.push_back(grown(pieces[k].bounds));
+        }
+    }
+    std::optional<Rect> onTop;
+    for (std::size_t i = added.endBatch; i < openBatches_; ++i) {
+        for (const PieceSpan& piece : batches_[i].pieces) {
+            const Rect pixels = grown(piece.bounds);
+            if (std::any_of(addedBounds.begin(), addedBounds.end(),
+                            [&](const Rect& a) { return a.intersects(pixels); })) {
+                onTop = onTop ? unite(*onTop, pixels) : pixels;
+            }
+        }
+    }
+    return onTop.value_or(Rect());
+}
+
+// Each damaged area is drawn over, but where what stays on top lies: there it is drawn again.
+void RenderQueue::splitForOver(Damage& damage, const Rect& onTop) {
+    for (const Rect& area : damage.areas) {
+        const Rect again = area.intersection(onTop);
+        if (isEmpty(again)) {
+            damage.over.push_back(area);
+            continue;
+        }
+        damage.again.push_back(again);
+        // The parts of the area above, below, left and right of the part drawn again.
+        const Rect parts[] = {
+            {area.minX(), area.minY(), area.size.width, again.minY() - area.minY()},
+            {area.minX(), again.maxY(), area.size.width, area.maxY() - again.maxY()},
+            {area.minX(), again.minY(), again.minX() - area.minX(), again.size.height},
+            {again.maxX(), again.minY(), area.maxX() - again.maxX(), again.size.height},
+        };
+        for (const Rect& part : parts) {
+            if (!isEmpty(part)) {
+                damage.over.push_back(part);
+            }
+        }
+    }
 }
 
 // Whole pixels and one more around each (a pixel that an edge only touches changes too), joined

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -59,8 +60,8 @@ class RenderQueue {
     // then `frameSent` once, which makes them the last frame. A frame the renderer shows from a
     // picture it kept is sent without its batches: `frameSent` alone.
     void sendBatches(const Rect* area);
-    // For a frame that only adds to the last one (Damage::onlyAdded), drawn over it: the pieces
-    // that touch `area` and come after all of the last frame's.
+    // For a frame that only adds to the last one (Damage::over), drawn over it: the added pieces
+    // that touch `area`.
     void sendAdded(const Rect& area);
     void frameSent();
 
@@ -85,14 +86,18 @@ class RenderQueue {
     // and a small flicker in a corner, are drawn again each on its own, not with everything
     // between them); `area` is their bounds.
     //
-    // `onlyAdded`: the frame is the last one with more pieces drawn after all of it (a screen
-    // or a popup laid over what showed): drawn over the last frame as it is, only the added
-    // pieces need to be sent (sendAdded), not the picture under them again.
+    // A frame that only adds to the last one (a screen or a popup laid over what showed, under
+    // whatever stays on top of everything, such as a banner) need not draw the picture under
+    // what it adds again: `over` holds the parts of `areas` to be drawn over the last frame as
+    // it is, sending only the added pieces (sendAdded), and `again` the parts where what stays
+    // on top lies over them, cleared and drawn again whole. Both are empty for any other frame,
+    // whose `areas` are cleared and drawn again whole.
     struct Damage {
         bool any = false;
         Rect area;
         std::vector<Rect> areas;
-        bool onlyAdded = false;
+        std::vector<Rect> over;
+        std::vector<Rect> again;
     };
     static constexpr std::size_t kMostAreas = 4;
     static constexpr float kJoinGap = 16;
@@ -156,8 +161,19 @@ class RenderQueue {
     static void addMovedTriangles(const Batch& before, const PieceSpan& was, const Batch& now,
                                   const PieceSpan& is, std::vector<Rect>& damage);
     static std::vector<Rect> joinAreas(const std::vector<Rect>& damaged, const Rect& output);
-    bool onlyAddedSinceLastFrame() const;
-    void sendFrom(const Rect* area, std::size_t firstBatch, std::size_t firstPiece);
+    // Where the pieces a frame adds to the last one lie in it: from piece `firstPiece` of batch
+    // `firstBatch` up to batch `endBatch`; the batches from there on are the last frame's.
+    struct AddedRange {
+        std::size_t firstBatch = 0;
+        std::size_t firstPiece = 0;
+        std::size_t endBatch = 0;
+    };
+    std::optional<AddedRange> addedSinceLastFrame() const;
+    static bool sameBatch(const Batch& was, const Batch& is, std::size_t pieces);
+    Rect onTopOfAdded(const AddedRange& added) const;
+    static void splitForOver(Damage& damage, const Rect& onTop);
+    void sendFrom(const Rect* area, std::size_t firstBatch, std::size_t firstPiece,
+                  std::size_t endBatch);
     void findHidden(const Rect& area);
     bool hiddenByCovers(const Rect& visible) const;
     void addCover(const Rect& cover);

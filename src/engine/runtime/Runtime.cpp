@@ -181,7 +181,7 @@ void Runtime::drawFrame() {
         if (damage.areas.size() == 1 && presentKept(damage.area)) {
             return;
         }
-        if ((damage.onlyAdded && drawAreasOver(damage.areas)) || drawAreas(damage.areas)) {
+        if (drawAreas(damage.over.empty() ? damage.areas : damage.again, damage.over)) {
             finishFrame();
             return;
         }
@@ -207,23 +207,17 @@ bool Runtime::presentKept(const Rect& area) {
     return true;
 }
 
-// Each area cleared and drawn again on its own, the renderer clipping to it; false, with nothing
-// drawn, when the renderer keeps no last frame to draw over.
-bool Runtime::drawAreas(const std::vector<Rect>& areas) {
-    for (const Rect& area : areas) {
+// Each area `again` cleared and drawn again on its own, the renderer clipping to it, and each area
+// `over` drawn over with what the frame adds to the last; false, with nothing drawn, when the
+// renderer keeps no last frame to draw over.
+bool Runtime::drawAreas(const std::vector<Rect>& again, const std::vector<Rect>& over) {
+    for (const Rect& area : again) {
         if (!renderer_->beginPartialFrame(clearColor_, area)) {
             return false;
         }
         queue_->sendBatches(&area);
     }
-    queue_->frameSent();
-    return true;
-}
-
-// What the frame adds drawn over the last one in each area, nothing cleared; false, with nothing
-// drawn, when the renderer keeps no last frame to draw over.
-bool Runtime::drawAreasOver(const std::vector<Rect>& areas) {
-    for (const Rect& area : areas) {
+    for (const Rect& area : over) {
         if (!renderer_->beginFrameOver(area)) {
             return false;
         }

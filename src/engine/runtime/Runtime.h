@@ -150,9 +150,8 @@ class Runtime : public InputSink {
     void dispatchTouch(const InputEvent& event);
     void runTasks();
     void syncContentScale();
-    bool drawAreas(const std::vector<Rect>& areas);
+    bool drawAreas(const std::vector<Rect>& again, const std::vector<Rect>& over);
     bool presentKept(const Rect& area);
-    bool drawAreasOver(const std::vector<Rect>& areas);
     void finishFrame();
     void frameShown();
     Touch* findTouch(int id);

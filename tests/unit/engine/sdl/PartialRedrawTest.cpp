@@ -32,8 +32,10 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         bool gemShown = true;
         bool coinShown = false;
         Rect sparkClip{0, 0, 100, 100};
-        // A veil over nearly everything and a picture on it, drawn last, as a popup is.
+        // A veil over nearly everything and a picture on it, as a popup is, under a banner of
+        // another texture that stays on top of everything.
         bool popupShown = false;
+        bool bannerShown = false;
     };
 
     void SetUp() override {
@@ -46,6 +48,7 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
             }
         }
         texture = window->renderer().createTexture(picture);
+        banner = window->renderer().createTexture(Image(8, 8, Color(250, 200, 40, 170)));
         frame = SpriteFrame::create(texture);
         queue = std::make_unique<RenderQueue>(window->renderer(), view);
     }
@@ -107,6 +110,15 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
             solid(Rect(4.5f, 3, 90, 91.2f), Color(0, 0, 0, 120));
             square({52.2f, 47.5f}, 0, 1, 1.5f, Color(255, 255, 255));
         }
+        if (scene.bannerShown) {
+            Vertex v[4];
+            solidCorners(Rect(10.5f, 1.2f, 70, 8.4f), Color(255, 255, 255), v);
+            const Point uv[4] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+            for (int i = 0; i < 4; ++i) {
+                v[i].texCoord = uv[i];
+            }
+            queue->addQuad(banner.get(), v);
+        }
     }
 
     Image whole(const Scene& scene) {
@@ -118,22 +130,23 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
         return pixels;
     }
 
-    // The queued frame drawn again only in the damaged areas, over the frame on screen: cleared
-    // and drawn whole there, or, for a frame that only adds to the last, what it adds drawn over.
+    // The queued frame drawn again only in the damaged areas, over the frame on screen, as the
+    // runtime draws it: cleared and drawn whole there, or, for a frame that only adds to the
+    // last, drawn over with what it adds but where what stays on top lies.
     Image drawDamaged(const RenderQueue::Damage& damage) {
-        for (const Rect& area : damage.areas) {
-            const bool begun = damage.onlyAdded
-                                   ? window->renderer().beginFrameOver(area)
-                                   : window->renderer().beginPartialFrame(kClear, area);
-            if (!begun) {
+        for (const Rect& area : damage.over.empty() ? damage.areas : damage.again) {
+            if (!window->renderer().beginPartialFrame(kClear, area)) {
                 ADD_FAILURE() << window->rendererName() << " keeps no presented frame";
                 return {};
             }
-            if (damage.onlyAdded) {
-                queue->sendAdded(area);
-            } else {
-                queue->sendBatches(&area);
+            queue->sendBatches(&area);
+        }
+        for (const Rect& area : damage.over) {
+            if (!window->renderer().beginFrameOver(area)) {
+                ADD_FAILURE() << window->rendererName() << " keeps no presented frame";
+                return {};
             }
+            queue->sendAdded(area);
         }
         queue->frameSent();
         Image pixels = window->renderer().readPixels();
@@ -152,6 +165,7 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
     View view{Size(200, 200), Size(100, 100), ResolutionPolicy::Stretch};
     std::unique_ptr<RenderQueue> queue;
     RefPtr<Texture> texture;
+    RefPtr<Texture> banner;
     RefPtr<SpriteFrame> frame;
 };
 
@@ -197,7 +211,7 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
         add(after);
         const RenderQueue::Damage damage = queue->damageSinceLastFrame();
         ASSERT_TRUE(damage.any) << change.what;
-        EXPECT_FALSE(damage.onlyAdded) << change.what;
+        EXPECT_TRUE(damage.over.empty()) << change.what;
         EXPECT_EQ(damage.areas.size(), change.areas) << change.what;
         float damaged = 0;
         for (const Rect& area : damage.areas) {
@@ -210,31 +224,38 @@ TEST_P(PartialRedrawTest, ARedrawOfTheDamageEqualsAWholeRedraw) {
     }
 }
 
-// A popup laid over the frame on screen adds pieces after all of it: only they are drawn, over
-// the frame as it is, and the picture is the one a whole redraw gives. With anything under the
-// popup changed too, the frame is drawn again where it changed as before.
+// A popup laid over the frame on screen adds pieces after all of it, or under a banner that
+// stays on top: only they are drawn, over the frame as it is, but where the banner lies over
+// them, and the picture is the one a whole redraw gives. With anything under the popup changed
+// too, or the popup taken away, the frame is drawn again where it changed as before.
 TEST_P(PartialRedrawTest, AFrameThatOnlyAddsIsDrawnOverTheLastOne) {
     if (GetParam() == testing::Drawing::Software) {
         return;
     }
-    Scene popup;
-    popup.popupShown = true;
-    whole(Scene());
-    add(popup);
-    const RenderQueue::Damage damage = queue->damageSinceLastFrame();
-    ASSERT_TRUE(damage.any);
-    EXPECT_TRUE(damage.onlyAdded);
-    const Image over = drawDamaged(damage);
-    expectSamePixels(over, whole(popup), "the popup drawn over the frame");
+    for (const bool banner : {false, true}) {
+        SCOPED_TRACE(banner ? "under a banner" : "on top");
+        Scene under;
+        under.bannerShown = banner;
+        Scene popup = under;
+        popup.popupShown = true;
+        whole(under);
+        add(popup);
+        const RenderQueue::Damage damage = queue->damageSinceLastFrame();
+        ASSERT_TRUE(damage.any);
+        EXPECT_FALSE(damage.over.empty());
+        EXPECT_EQ(damage.again.empty(), !banner);
+        const Image over = drawDamaged(damage);
+        expectSamePixels(over, whole(popup), "the popup drawn over the frame");
 
-    Scene fadedUnder = popup;
-    fadedUnder.fade.a = 90;
-    whole(Scene());
-    add(fadedUnder);
-    EXPECT_FALSE(queue->damageSinceLastFrame().onlyAdded);
-    whole(popup);
-    add(Scene());
-    EXPECT_FALSE(queue->damageSinceLastFrame().onlyAdded) << "the popup taken away";
+        Scene fadedUnder = popup;
+        fadedUnder.fade.a = 90;
+        whole(under);
+        add(fadedUnder);
+        EXPECT_TRUE(queue->damageSinceLastFrame().over.empty());
+        whole(popup);
+        add(under);
+        EXPECT_TRUE(queue->damageSinceLastFrame().over.empty()) << "the popup taken away";
+    }
 }
 
 TEST_P(PartialRedrawTest, TheSamePictureIsNoDamageAndAChangedTextureIsAll) {
