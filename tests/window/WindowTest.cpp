@@ -267,15 +267,17 @@ class WindowTest : public ::testing::Test {
     // Starts the program with `extra` arguments and answers its window once the game is up in
     // it. SDL may make the X window again when it sets up the renderer, so the window is looked
     // for only after the status file says the game has come up, and the id found stays valid.
-    unsigned long openWindow(const std::vector<std::string>& extra) {
+    unsigned long openWindow(const std::vector<std::string>& extra,
+                             const std::vector<std::string>& environment = {}) {
         std::vector<std::string> arguments{QUORVEL_PROGRAM, "--frame-size", "375x667",
                                            "--data-dir",    data.path(),    "--status-file",
                                            statusFile()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         fs::remove(statusFile());
-        game = std::make_unique<Child>(
-            arguments, std::vector<std::string>{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
-                                                "LSAN_OPTIONS=suppressions=" + leakSuppressions()});
+        std::vector<std::string> entries{"DISPLAY=" + display, "SDL_VIDEODRIVER=x11",
+                                         "LSAN_OPTIONS=suppressions=" + leakSuppressions()};
+        entries.insert(entries.end(), environment.begin(), environment.end());
+        game = std::make_unique<Child>(arguments, entries);
         EXPECT_TRUE(game->started());
         unsigned long window = 0;
         waitUntil(
@@ -370,6 +372,31 @@ TEST_F(WindowTest, AGameClosedMidwayComesBackOnTheNextStart) {
 // Minimised, the game is in the background: the splash stands still (a run of 2.3 s of game time
 // is still running long after), the process sleeps, and restored it goes on from where it was:
 // the run ends with the splash still up.
+// The splash's first picture is put into the window as soon as the window exists, before the
+// renderer and its shaders come up; the renderer's own first frame follows it.
+TEST_F(WindowTest, TheSplashIsInTheWindowBeforeTheRendererIsMade) {
+    const std::string trace = data.file("start-trace.txt");
+    ASSERT_NE(openWindow({"--seconds", "1"}, {"QUORVEL_START_TRACE=" + trace}), 0u)
+        << "no window called Quorvel";
+    EXPECT_EQ(game->waitFor(std::chrono::seconds(60)), 0);
+    std::vector<std::string> marks;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        // "<ns> <kB> <what>"
+        const auto second = line.find(' ', line.find(' ') + 1);
+        marks.push_back(second == std::string::npos ? line : line.substr(second + 1));
+    }
+    const auto at = [&](const std::string& what) {
+        return std::find(marks.begin(), marks.end(), what) - marks.begin();
+    };
+    const auto none = static_cast<std::ptrdiff_t>(marks.size());
+    EXPECT_EQ(at("early frame not shown"), none);
+    ASSERT_LT(at("first present"), none) << "no early frame";
+    EXPECT_LT(at("first present"), at("renderer and GL context"));
+    EXPECT_LT(at("renderer and GL context"), at("renderer's first present"));
+    EXPECT_LT(at("renderer's first present"), none);
+}
+
 TEST_F(WindowTest, MinimisedTheSplashStandsStillAndTheProcessSleeps) {
     if (!fs::exists("/usr/bin/openbox")) {
         GTEST_SKIP() << "minimising needs a window manager (openbox)";
