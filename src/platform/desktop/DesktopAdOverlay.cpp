@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "engine/input/EventDispatcher.h"
@@ -27,6 +28,40 @@ constexpr float kCornerRadius = 28.0f;
 const engine::Size kPanelSize(600, 820);
 const engine::Size kButtonSize(260, 90);
 
+// `width` x `height` pixels of `color` with corners rounded by `corner` pixels, softened over
+// one pixel. Only the corner squares are partly covered: every other pixel is the colour itself,
+// so the distances are worked out there alone (a full-screen panel is a quarter of a million
+// pixels, made in the frame that shows it).
+engine::Image roundedPicture(int width, int height, float corner, engine::Color color) {
+    engine::Image image(width, height);
+    std::uint8_t* pixel = image.data();
+    for (int i = 0; i < width * height; ++i, pixel += 4) {
+        pixel[0] = color.r;
+        pixel[1] = color.g;
+        pixel[2] = color.b;
+        pixel[3] = color.a;
+    }
+    const int band = static_cast<int>(std::ceil(corner));
+    for (int y = 0; y < height; ++y) {
+        if (y >= band && y < height - band) {
+            continue;
+        }
+        for (int x = 0; x < width; ++x) {
+            if (x >= band && x < width - band) {
+                continue;
+            }
+            const float cx = std::clamp(x + 0.5f, corner, width - corner);
+            const float cy = std::clamp(y + 0.5f, corner, height - corner);
+            const float outside = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - corner;
+            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
+            image.setPixel(x, y,
+                           engine::Color(color.r, color.g, color.b,
+                                         static_cast<std::uint8_t>(color.a * coverage)));
+        }
+    }
+    return image;
+}
+
 // A rounded rectangle of `size` units as a picture, anchored at its centre; a plain solid
 // rectangle when there is no renderer to make the picture with. The picture has the pixels the
 // window shows it with, as pictures read from files do, not one a unit.
@@ -41,20 +76,8 @@ engine::Sprite* roundedPanel(engine::Size size, float radius, engine::Color colo
     const int width = static_cast<int>(std::ceil(units.width * scale));
     const int height = static_cast<int>(std::ceil(units.height * scale));
     const float corner = radius * static_cast<float>(width) / units.width;
-    engine::Image image(width, height);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            // Distance outside the rounded corner, softened over one pixel.
-            const float cx = std::clamp(x + 0.5f, corner, width - corner);
-            const float cy = std::clamp(y + 0.5f, corner, height - corner);
-            const float outside = std::hypot(x + 0.5f - cx, y + 0.5f - cy) - corner;
-            const float coverage = std::clamp(0.5f - outside, 0.0f, 1.0f);
-            image.setPixel(x, y,
-                           engine::Color(color.r, color.g, color.b,
-                                         static_cast<std::uint8_t>(color.a * coverage)));
-        }
-    }
-    engine::RefPtr<engine::Texture> texture = renderer->createTexture(image);
+    engine::RefPtr<engine::Texture> texture =
+        renderer->createTexture(roundedPicture(width, height, corner, color));
     if (texture) {
         texture->setContentSize(units);
     }
