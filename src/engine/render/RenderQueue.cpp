@@ -329,8 +329,8 @@ void RenderQueue::sendBatches(const Rect* area) {
     sendFrom(area, 0, 0, openBatches_);
 }
 
-void RenderQueue::sendAdded(const Rect& area) {
-    if (const std::optional<AddedRange> added = addedSinceLastFrame()) {
+void RenderQueue::sendAdded(const Damage& damage, const Rect& area) {
+    if (const std::optional<AddedRange>& added = damage.added) {
         sendFrom(&area, added->firstBatch, added->firstPiece, added->endBatch);
     }
 }
@@ -481,8 +481,11 @@ RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
         damage.area = damage.any ? unite(damage.area, area) : area;
         damage.any = true;
     }
-    if (const std::optional<AddedRange> added = addedSinceLastFrame(); added && damage.any) {
-        splitForOver(damage, onTopOfAdded(*added));
+    damage.added = damage.any ? addedSinceLastFrame() : std::nullopt;
+    if (damage.added) {
+        splitForOver(damage, onTopOfAdded(*damage.added));
+    } else {
+        damage.again = damage.areas;
     }
     return damage;
 }
@@ -508,21 +511,22 @@ std::optional<RenderQueue::AddedRange> RenderQueue::addedSinceLastFrame() const 
     if (!sentFrame_ || drawnBatches_ == 0 || openBatches_ < drawnBatches_) {
         return std::nullopt;
     }
+    auto alikeWhole = [](const Batch& was, const Batch& is) {
+        return was.pieces.size() == is.pieces.size() && sameBatch(was, is, is.pieces.size());
+    };
     std::size_t tail = 0;
     while (tail < drawnBatches_ - 1 &&
-           sameBatch(drawn_[drawnBatches_ - 1 - tail], batches_[openBatches_ - 1 - tail],
-                     batches_[openBatches_ - 1 - tail].pieces.size()) &&
-           drawn_[drawnBatches_ - 1 - tail].pieces.size() ==
-               batches_[openBatches_ - 1 - tail].pieces.size()) {
+           alikeWhole(drawn_[drawnBatches_ - 1 - tail], batches_[openBatches_ - 1 - tail])) {
         ++tail;
     }
     const std::size_t head = drawnBatches_ - tail;
-    for (std::size_t i = 0; i < head; ++i) {
-        const bool last = i + 1 == head;
-        if (!sameBatch(drawn_[i], batches_[i], drawn_[i].pieces.size()) ||
-            (!last && batches_[i].pieces.size() != drawn_[i].pieces.size())) {
+    for (std::size_t i = 0; i + 1 < head; ++i) {
+        if (!alikeWhole(drawn_[i], batches_[i])) {
             return std::nullopt;
         }
+    }
+    if (!sameBatch(drawn_[head - 1], batches_[head - 1], drawn_[head - 1].pieces.size())) {
+        return std::nullopt;
     }
     AddedRange added{head - 1, drawn_[head - 1].pieces.size(), openBatches_ - tail};
     if (added.endBatch == head && batches_[head - 1].pieces.size() == added.firstPiece) {

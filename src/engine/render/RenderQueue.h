@@ -60,9 +60,10 @@ class RenderQueue {
     // then `frameSent` once, which makes them the last frame. A frame the renderer shows from a
     // picture it kept is sent without its batches: `frameSent` alone.
     void sendBatches(const Rect* area);
-    // For a frame that only adds to the last one (Damage::over), drawn over it: the added pieces
+    // For a frame that only adds to the last one (`damage.over`), drawn over it: the added pieces
     // that touch `area`.
-    void sendAdded(const Rect& area);
+    struct Damage;
+    void sendAdded(const Damage& damage, const Rect& area);
     void frameSent();
 
     // Everything this frame draws in `area` (window pixels) as a flush to it would send it, in
@@ -86,18 +87,28 @@ class RenderQueue {
     // and a small flicker in a corner, are drawn again each on its own, not with everything
     // between them); `area` is their bounds.
     //
-    // A frame that only adds to the last one (a screen or a popup laid over what showed, under
-    // whatever stays on top of everything, such as a banner) need not draw the picture under
-    // what it adds again: `over` holds the parts of `areas` to be drawn over the last frame as
-    // it is, sending only the added pieces (sendAdded), and `again` the parts where what stays
-    // on top lies over them, cleared and drawn again whole. Both are empty for any other frame,
-    // whose `areas` are cleared and drawn again whole.
+    // `again` holds the parts of `areas` to be cleared and drawn again whole: all of them, but
+    // for a frame that only adds to the last one (a screen or a popup laid over what showed,
+    // under whatever stays on top of everything, such as a banner). That frame need not draw
+    // the picture under what it adds again: `over` holds the parts of `areas` to be drawn over
+    // the last frame as it is, sending only the added pieces (sendAdded), which lie at `added`;
+    // `again` then holds the parts where what stays on top lies over them. `over` is empty for
+    // any other frame.
+    //
+    // Where the pieces a frame adds to the last one lie in it: from piece `firstPiece` of batch
+    // `firstBatch` up to batch `endBatch`; the batches from there on are the last frame's.
+    struct AddedRange {
+        std::size_t firstBatch = 0;
+        std::size_t firstPiece = 0;
+        std::size_t endBatch = 0;
+    };
     struct Damage {
         bool any = false;
         Rect area;
         std::vector<Rect> areas;
         std::vector<Rect> over;
         std::vector<Rect> again;
+        std::optional<AddedRange> added;
     };
     static constexpr std::size_t kMostAreas = 4;
     static constexpr float kJoinGap = 16;
@@ -161,13 +172,6 @@ class RenderQueue {
     static void addMovedTriangles(const Batch& before, const PieceSpan& was, const Batch& now,
                                   const PieceSpan& is, std::vector<Rect>& damage);
     static std::vector<Rect> joinAreas(const std::vector<Rect>& damaged, const Rect& output);
-    // Where the pieces a frame adds to the last one lie in it: from piece `firstPiece` of batch
-    // `firstBatch` up to batch `endBatch`; the batches from there on are the last frame's.
-    struct AddedRange {
-        std::size_t firstBatch = 0;
-        std::size_t firstPiece = 0;
-        std::size_t endBatch = 0;
-    };
     std::optional<AddedRange> addedSinceLastFrame() const;
     static bool sameBatch(const Batch& was, const Batch& is, std::size_t pieces);
     Rect onTopOfAdded(const AddedRange& added) const;

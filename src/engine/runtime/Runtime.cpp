@@ -19,6 +19,27 @@ namespace {
 
 const Size kDefaultDesign(750, 1334);
 
+// Each area `damage.again` cleared and drawn again on its own, the renderer clipping to it, and
+// each area `damage.over` drawn over with what the frame adds to the last; false, with nothing
+// drawn, when the renderer keeps no last frame to draw over.
+bool drawAreas(Renderer& renderer, RenderQueue& queue, Color clearColor,
+               const RenderQueue::Damage& damage) {
+    for (const Rect& area : damage.again) {
+        if (!renderer.beginPartialFrame(clearColor, area)) {
+            return false;
+        }
+        queue.sendBatches(&area);
+    }
+    for (const Rect& area : damage.over) {
+        if (!renderer.beginFrameOver(area)) {
+            return false;
+        }
+        queue.sendAdded(damage, area);
+    }
+    queue.frameSent();
+    return true;
+}
+
 }  // namespace
 
 Runtime& Runtime::shared() {
@@ -181,7 +202,7 @@ void Runtime::drawFrame() {
         if (damage.areas.size() == 1 && presentKept(damage.area)) {
             return;
         }
-        if (drawAreas(damage.over.empty() ? damage.areas : damage.again, damage.over)) {
+        if (drawAreas(*renderer_, *queue_, clearColor_, damage)) {
             finishFrame();
             return;
         }
@@ -204,26 +225,6 @@ bool Runtime::presentKept(const Rect& area) {
     queue_->frameSent();
     lastDrawCalls_ = 0;
     frameShown();
-    return true;
-}
-
-// Each area `again` cleared and drawn again on its own, the renderer clipping to it, and each area
-// `over` drawn over with what the frame adds to the last; false, with nothing drawn, when the
-// renderer keeps no last frame to draw over.
-bool Runtime::drawAreas(const std::vector<Rect>& again, const std::vector<Rect>& over) {
-    for (const Rect& area : again) {
-        if (!renderer_->beginPartialFrame(clearColor_, area)) {
-            return false;
-        }
-        queue_->sendBatches(&area);
-    }
-    for (const Rect& area : over) {
-        if (!renderer_->beginFrameOver(area)) {
-            return false;
-        }
-        queue_->sendAdded(area);
-    }
-    queue_->frameSent();
     return true;
 }
 

@@ -150,7 +150,6 @@ class Runtime : public InputSink {
     void dispatchTouch(const InputEvent& event);
     void runTasks();
     void syncContentScale();
-    bool drawAreas(const std::vector<Rect>& again, const std::vector<Rect>& over);
     bool presentKept(const Rect& area);
     void finishFrame();
     void frameShown();

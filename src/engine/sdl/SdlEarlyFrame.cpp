@@ -16,16 +16,6 @@ namespace {
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 
-// 8 bits a channel in the usual places. A direct-colour visual counts: SDL gives its window a
-// linear ramp, and the renderer's frames go through the same one.
-bool trueColour(const XWindowAttributes& window) {
-    const Visual* visual = window.visual;
-    return visual && (window.depth == 24 || window.depth == 32) &&
-           (visual->c_class == TrueColor || visual->c_class == DirectColor) &&
-           visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
-           visual->blue_mask == 0xff;
-}
-
 // The frame's pixels as the visual's 32-bit values, in this machine's byte order.
 std::vector<std::uint32_t> visualPixels(const Image& frame) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(frame.width()) * frame.height());
@@ -40,8 +30,9 @@ std::vector<std::uint32_t> visualPixels(const Image& frame) {
 
 bool put(const X11Library& x11, Display* display, Window window, const Image& frame) {
     XWindowAttributes attributes{};
-    if (!x11.GetWindowAttributes(display, window, &attributes) || !trueColour(attributes) ||
-        attributes.width != frame.width() || attributes.height != frame.height()) {
+    if (!x11.GetWindowAttributes(display, window, &attributes) ||
+        !X11Library::takesWords(attributes) || attributes.width != frame.width() ||
+        attributes.height != frame.height()) {
         return false;
     }
     const std::vector<std::uint32_t> pixels = visualPixels(frame);

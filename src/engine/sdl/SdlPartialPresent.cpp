@@ -74,16 +74,15 @@ SdlPartialPresent::~SdlPartialPresent() {
 #endif
 }
 
-// Only a window of 24 bits in 32-bit words, red above green above blue, takes the renderer's
-// ARGB words as they are.
+// Only a window that takes 32-bit words, red above green above blue, takes the renderer's ARGB
+// words as they are.
 void SdlPartialPresent::preparePutting() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     const X11Library* x11 = X11Library::shared();
     auto* display = static_cast<Display*>(display_);
     XWindowAttributes attributes{};
     if (!x11 || !x11->GetWindowAttributes(display, drawable_, &attributes) ||
-        attributes.depth != 24 || !attributes.visual || attributes.visual->red_mask != 0xff0000 ||
-        attributes.visual->green_mask != 0xff00 || attributes.visual->blue_mask != 0xff) {
+        !X11Library::takesWords(attributes)) {
         return;
     }
     depth_ = attributes.depth;

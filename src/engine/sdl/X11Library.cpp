@@ -25,4 +25,12 @@ XImage X11Library::wordImage(int width, int height, int depth, const std::uint32
     return image;
 }
 
+bool X11Library::takesWords(const XWindowAttributes& window) {
+    const Visual* visual = window.visual;
+    return visual && (window.depth == 24 || window.depth == 32) &&
+           (visual->c_class == TrueColor || visual->c_class == DirectColor) &&
+           visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 &&
+           visual->blue_mask == 0xff;
+}
+
 }  // namespace engine

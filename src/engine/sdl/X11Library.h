@@ -33,6 +33,10 @@ struct X11Library {
     // blue, in this machine's byte order, for a window `depth` bits deep. To be readied by
     // InitImage before it is put.
     static XImage wordImage(int width, int height, int depth, const std::uint32_t* pixels);
+    // Whether a window takes such words as they are: 24 or 32 bits deep, 8 bits a channel in the
+    // usual places. A direct-colour visual counts: SDL gives its window a linear ramp, and the
+    // renderer's frames go through the same one.
+    static bool takesWords(const XWindowAttributes& window);
 };
 
 }  // namespace engine

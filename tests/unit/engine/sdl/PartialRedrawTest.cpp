@@ -134,7 +134,7 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
     // runtime draws it: cleared and drawn whole there, or, for a frame that only adds to the
     // last, drawn over with what it adds but where what stays on top lies.
     Image drawDamaged(const RenderQueue::Damage& damage) {
-        for (const Rect& area : damage.over.empty() ? damage.areas : damage.again) {
+        for (const Rect& area : damage.again) {
             if (!window->renderer().beginPartialFrame(kClear, area)) {
                 ADD_FAILURE() << window->rendererName() << " keeps no presented frame";
                 return {};
@@ -146,7 +146,7 @@ class PartialRedrawTest : public ::testing::TestWithParam<testing::Drawing> {
                 ADD_FAILURE() << window->rendererName() << " keeps no presented frame";
                 return {};
             }
-            queue->sendAdded(area);
+            queue->sendAdded(damage, area);
         }
         queue->frameSent();
         Image pixels = window->renderer().readPixels();
