@@ -17,6 +17,10 @@ namespace {
 // many small batches. Past it the quad starts a batch of its own, which is always correct.
 constexpr std::size_t kLookBackBatches = 32;
 constexpr std::size_t kLookBackPieces = 1024;
+// Window pixels from which a solid quad is drawn untextured even where that costs a batch: a
+// software rasteriser fills a large area about three times as fast without sampling a texel (a
+// veil over the whole window, 0.9 ms against 2.6 on two of Mesa's threads).
+constexpr float kSolidTexelMostPixels = 128 * 128;
 
 // Corners are bottom-left, bottom-right, top-left, top-right.
 constexpr int kQuadIndices[] = {0, 1, 2, 1, 3, 2};
@@ -252,7 +256,8 @@ RenderQueue::Batch& RenderQueue::batchFor(const Texture* texture, const Rect& bo
     // A textured quad takes the latest batch of its texture. A solid quad goes on to the
     // earliest batch it can join, which is most often the one its textured neighbours reach
     // too; it prefers untextured batches, as a flat fill costs less than sampling a texture on
-    // software rasterisers, and samples a white texel only where that saves a batch.
+    // software rasterisers, and samples a white texel only where that saves a batch and the quad
+    // is small.
     Batch* untextured = nullptr;
     Batch* withTexel = nullptr;
     std::size_t piecesPassed = 0;
@@ -274,7 +279,8 @@ RenderQueue::Batch& RenderQueue::batchFor(const Texture* texture, const Rect& bo
     if (untextured) {
         return *untextured;
     }
-    return withTexel ? *withTexel : openBatch(texture);
+    const bool small = bounds.size.width * bounds.size.height < kSolidTexelMostPixels;
+    return withTexel && small ? *withTexel : openBatch(texture);
 }
 
 RenderQueue::Batch& RenderQueue::openBatch(const Texture* texture) {

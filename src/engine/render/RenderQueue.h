@@ -20,8 +20,9 @@ class View;
 // How the batches stay few:
 // - A quad joins an earlier batch of its texture when nothing it would be moved in front of
 //   overlaps it, so the drawn picture is the same as in strict order.
-// - A solid quad (null texture) that cannot join an untextured batch joins one whose texture
-//   carries a solid texel (see Texture::solidTexel), sampling that white texel.
+// - A small solid quad (null texture) that cannot join an untextured batch joins one whose
+//   texture carries a solid texel (see Texture::solidTexel), sampling that white texel; a large
+//   one is drawn untextured, which costs a software rasteriser far less to fill.
 // - Clips cut the geometry on the CPU (exactly, texture coordinates along) instead of setting a
 //   scissor, so a clip ends no batch.
 //

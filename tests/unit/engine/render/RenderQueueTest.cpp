@@ -116,6 +116,9 @@ TEST_F(RenderQueueTest, QuadsJoinEarlierBatchesOnlyWhereNothingBetweenOverlapsTh
         {"solid between on a page with a white texel",
          {{page.get(), here}, {solid, here}, {page.get(), here}},
          {"draw 8 6"}},
+        {"a large solid between on a page with a white texel",
+         {{page.get(), here}, {solid, Rect(0, 0, 100, 50)}, {page.get(), here}},
+         {"draw 8 2", "draw solid 2", "draw 8 2"}},
         {"solid prefers an untextured batch it can reach",
          {{solid, here}, {page.get(), there}, {solid, here}},
          {"draw solid 4", "draw 8 2"}},
@@ -330,7 +333,12 @@ TEST_F(RenderQueueTest, PiecesUnderALaterOpaqueQuadAreNotSent) {
          Cover::Clipped,
          {},
          {"draw solid 3"}},
-        {"a picture of the page it joins", page.get(), middle, Cover::Opaque, {}, {"draw 8 2"}},
+        {"a picture of a page the cover is too large to join",
+         page.get(),
+         middle,
+         Cover::Opaque,
+         {},
+         coverOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
