@@ -93,6 +93,26 @@ engine::Label* label(const std::string& text, float size, engine::Color color) {
 
 }  // namespace
 
+struct DesktopAdOverlay::PanelText {
+    const char* name;
+    const char* title;
+    const char* body;
+    bool closable;
+};
+
+namespace {
+
+const DesktopAdOverlay::PanelText kInterstitial{
+    "interstitial", "広告", "ゼルブリンの仲間たち\nほかのパズルも遊んでね", true};
+const DesktopAdOverlay::PanelText kRewarded{"rewarded video", "動画広告",
+                                            "最後まで見ると\n特典がもらえます", false};
+const DesktopAdOverlay::PanelText kMakerInterstitial{"maker interstitial", "おすすめ",
+                                                     "開発元のほかのゲーム", true};
+const DesktopAdOverlay::PanelText* const kPanels[] = {&kInterstitial, &kRewarded,
+                                                      &kMakerInterstitial};
+
+}  // namespace
+
 DesktopAdOverlay* DesktopAdOverlay::create(std::function<void(float)> onFrame) {
     auto* overlay = new DesktopAdOverlay(std::move(onFrame));
     overlay->autorelease();
@@ -113,20 +133,103 @@ void DesktopAdOverlay::onEnter() {
     if (onFrame_ && !isScheduled("ads")) {
         schedule("ads", onFrame_);
     }
+    if (!isScheduled("prepare")) {
+        prepareLater(kPrepareDelay);
+    }
+}
+
+bool DesktopAdOverlay::current(const Kept& kept) {
+    return kept.node && kept.generation == engine::Renderer::generation() &&
+           kept.scale == engine::TextureCache::shared().pictureScale();
+}
+
+DesktopAdOverlay::Kept DesktopAdOverlay::keep(engine::Node* node) {
+    return {node, engine::Renderer::generation(), engine::TextureCache::shared().pictureScale()};
+}
+
+void DesktopAdOverlay::prepareLater(float delay) {
+    scheduleOnce(
+        "prepare",
+        [this](float) {
+            if (prepareNext()) {
+                prepareLater(kPrepareInterval);
+            }
+        },
+        delay);
+}
+
+bool DesktopAdOverlay::prepareNext() {
+    if (!current(keptBanner_)) {
+        banner();
+        return true;
+    }
+    for (const PanelText* text : kPanels) {
+        auto found = panels_.find(text->name);
+        if (found == panels_.end() || !current(found->second.layer)) {
+            panel(*text);
+            return true;
+        }
+    }
+    if (!current(keptCloseButton_)) {
+        closeButton();
+        return true;
+    }
+    return false;
+}
+
+engine::Node* DesktopAdOverlay::banner() {
+    if (!current(keptBanner_)) {
+        const auto visible = engine::Runtime::shared().view().visibleRect();
+        auto* node = engine::Node::create();
+        auto* strip = roundedPanel({visible.size.width - 16, kBannerHeight - 12}, 18, kPanelColor);
+        strip->setPosition({visible.midX(), visible.minY() + kBannerHeight / 2});
+        node->addChild(strip);
+        auto* text = label("広告　パズルの新作をチェック", 30, kLightText);
+        text->setPosition(strip->position());
+        node->addChild(text);
+        keptBanner_ = keep(node);
+    }
+    return keptBanner_.node.get();
+}
+
+DesktopAdOverlay::Panel& DesktopAdOverlay::panel(const PanelText& text) {
+    Panel& panel = panels_[text.name];
+    if (!current(panel.layer)) {
+        auto* layer = engine::ColorLayer::create(engine::Color(0, 0, 0, 150));
+        const auto visible = engine::Runtime::shared().view().visibleRect();
+        layer->setPosition(visible.origin);
+        auto* content = engine::Node::create();
+        content->setPosition({visible.size.width / 2, visible.size.height / 2});
+        layer->addChild(content);
+        content->addChild(roundedPanel(kPanelSize, kCornerRadius, kPanelColor));
+        auto* heading = label(text.title, 72, kLightText);
+        heading->setPosition({0, 260});
+        content->addChild(heading);
+        auto* body = label(text.body, 36, kLightText);
+        body->setPosition({0, 40});
+        content->addChild(body);
+        panel.layer = keep(layer);
+        panel.content = content;
+    }
+    return panel;
+}
+
+engine::Node* DesktopAdOverlay::closeButton() {
+    if (!current(keptCloseButton_)) {
+        auto* node = engine::Node::create();
+        node->setPosition({0, -310});
+        node->addChild(roundedPanel(kButtonSize, 24, kButtonColor));
+        node->addChild(label("閉じる", 40, kDarkText));
+        keptCloseButton_ = keep(node);
+    }
+    return keptCloseButton_.node.get();
 }
 
 void DesktopAdOverlay::showBanner() {
     if (banner_) {
         return;
     }
-    const auto visible = engine::Runtime::shared().view().visibleRect();
-    banner_ = engine::Node::create();
-    auto* strip = roundedPanel({visible.size.width - 16, kBannerHeight - 12}, 18, kPanelColor);
-    strip->setPosition({visible.midX(), visible.minY() + kBannerHeight / 2});
-    banner_->addChild(strip);
-    auto* text = label("広告　パズルの新作をチェック", 30, kLightText);
-    text->setPosition(strip->position());
-    banner_->addChild(text);
+    banner_ = banner();
     addChild(banner_);
 }
 
@@ -145,13 +248,11 @@ int DesktopAdOverlay::bannerHeightInPixels() const {
 }
 
 void DesktopAdOverlay::showInterstitial(std::function<void()> closed) {
-    openPanel("interstitial", "広告", "ゼルブリンの仲間たち\nほかのパズルも遊んでね", true,
-              std::move(closed));
+    openPanel(kInterstitial, std::move(closed));
 }
 
 void DesktopAdOverlay::showRewarded(int seconds, std::function<void()> closed) {
-    openPanel("rewarded video", "動画広告", "最後まで見ると\n特典がもらえます", false,
-              std::move(closed));
+    openPanel(kRewarded, std::move(closed));
     countdownLeft_ = seconds;
     countdown_ = label("あと " + std::to_string(seconds) + " 秒", 40, kLightText);
     countdown_->setPosition({0, -180});
@@ -177,34 +278,20 @@ void DesktopAdOverlay::finishCountdown() {
 }
 
 void DesktopAdOverlay::showMakerInterstitial() {
-    openPanel("maker interstitial", "おすすめ", "開発元のほかのゲーム", true, nullptr);
+    openPanel(kMakerInterstitial, nullptr);
 }
 
-void DesktopAdOverlay::openPanel(const std::string& name, const std::string& title,
-                                 const std::string& body, bool closable,
-                                 std::function<void()> closed) {
+void DesktopAdOverlay::openPanel(const PanelText& text, std::function<void()> closed) {
     if (panel_) {
         close();
     }
     closed_ = std::move(closed);
-    panelName_ = name;
-    panel_ = engine::ColorLayer::create(engine::Color(0, 0, 0, 150));
-    const auto visible = engine::Runtime::shared().view().visibleRect();
-    panel_->setPosition(visible.origin);
-    auto* content = engine::Node::create();
-    content->setPosition({visible.size.width / 2, visible.size.height / 2});
-    panel_->addChild(content);
-    content->addChild(roundedPanel(kPanelSize, kCornerRadius, kPanelColor));
-    auto* heading = label(title, 72, kLightText);
-    heading->setPosition({0, 260});
-    content->addChild(heading);
-    auto* text = label(body, 36, kLightText);
-    text->setPosition({0, 40});
-    content->addChild(text);
-    addChild(panel_);
+    panelName_ = text.name;
+    Panel& shown = panel(text);
+    addChild(shown.layer.node.get());
     // Later parts (countdown, close button) go into the centred content node.
-    panel_ = content;
-    if (closable) {
+    panel_ = shown.content;
+    if (text.closable) {
         addCloseButton();
     }
 }
@@ -213,10 +300,7 @@ void DesktopAdOverlay::addCloseButton() {
     if (closeButton_) {
         return;
     }
-    closeButton_ = engine::Node::create();
-    closeButton_->setPosition({0, -310});
-    closeButton_->addChild(roundedPanel(kButtonSize, 24, kButtonColor));
-    closeButton_->addChild(label("閉じる", 40, kDarkText));
+    closeButton_ = closeButton();
     panel_->addChild(closeButton_);
 }
 
@@ -247,6 +331,12 @@ void DesktopAdOverlay::touchEnded(const engine::Touch& touch) {
 void DesktopAdOverlay::close() {
     if (!panel_) {
         return;
+    }
+    // The parts shown only with this opening leave the panel, which is kept to show again.
+    for (engine::Node* part : {closeButton_, static_cast<engine::Node*>(countdown_)}) {
+        if (part) {
+            part->removeFromParent();
+        }
     }
     panel_->parent()->removeFromParent();
     panel_ = nullptr;

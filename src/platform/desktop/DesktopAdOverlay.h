@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "engine/base/Geometry.h"
+#include "engine/base/RefPtr.h"
 #include "engine/scene/Node.h"
 #include "platform/desktop/AdPresenter.h"
 
@@ -21,6 +23,11 @@ class TouchListener;
 //
 // The program adds the overlay to the running scene above every layer and keeps it there; it
 // calls `onFrame` every frame (the ad service's clock).
+//
+// The banner, the panels and the close button are made once and shown again: their rounded
+// pictures and texts took 5-8 ms of the frame that showed them, a frame that also fills the whole
+// window. Soon after the overlay enters the stage they are made ahead, one a frame, and made
+// again only for another renderer or picture scale.
 class DesktopAdOverlay : public engine::Node, public AdPresenter {
   public:
     static constexpr int kZOrder = 100000;
@@ -50,17 +57,47 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
 
     void onEnter() override;
 
+    // Seconds after entering the stage until the first part is made ahead, and between parts.
+    static constexpr float kPrepareDelay = 2.0f;
+    static constexpr float kPrepareInterval = 0.25f;
+
+    // What a full-screen panel is called and says, and whether it offers its close button.
+    struct PanelText;
+
   private:
+    // A part made for the renderer and picture scale it was made with.
+    struct Kept {
+        engine::RefPtr<engine::Node> node;
+        unsigned generation = 0;
+        float scale = 0;
+    };
+    // A full-screen panel: the veil over the game, and the centred node its parts go into.
+    struct Panel {
+        Kept layer;
+        engine::Node* content = nullptr;
+    };
+
     explicit DesktopAdOverlay(std::function<void(float)> onFrame);
 
-    void openPanel(const std::string& name, const std::string& title, const std::string& body,
-                   bool closable, std::function<void()> closed);
+    static bool current(const Kept& kept);
+    static Kept keep(engine::Node* node);
+    engine::Node* banner();
+    Panel& panel(const PanelText& text);
+    engine::Node* closeButton();
+    // Makes the next part not yet made for this renderer and scale; false when none is left.
+    bool prepareNext();
+    void prepareLater(float delay);
+
+    void openPanel(const PanelText& text, std::function<void()> closed);
     void addCloseButton();
     void close();
     bool touchBegan(const engine::Touch& touch);
     void touchEnded(const engine::Touch& touch);
 
     std::function<void(float)> onFrame_;
+    Kept keptBanner_;
+    std::map<std::string, Panel> panels_;
+    Kept keptCloseButton_;
     engine::Node* banner_ = nullptr;
     engine::Node* panel_ = nullptr;
     engine::Node* closeButton_ = nullptr;

@@ -12,6 +12,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/runtime/Runtime.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
 #include "engine/testing/Harness.h"
 #include "platform/AdsController.h"
@@ -115,6 +116,36 @@ TEST_F(DesktopAdOverlayTest, MakerInterstitialCloses) {
     ASSERT_TRUE(overlay_->isShowingFullScreen());
     harness_.tap(closeButton());
     EXPECT_FALSE(overlay_->isShowingFullScreen());
+}
+
+// A panel opened again is the one made before (ahead, soon after the overlay entered the stage),
+// with no countdown or close button left over from its last opening.
+TEST_F(DesktopAdOverlayTest, PanelsShowAgainAsTheyWereMade) {
+    harness_.advance(DesktopAdOverlay::kPrepareDelay + 6 * DesktopAdOverlay::kPrepareInterval);
+    auto panelPicture = [this] {
+        for (const auto* sprite : engine::Harness::findAll<engine::Sprite>(overlay_.get())) {
+            if (sprite->contentSize() == engine::Size(600, 820)) {
+                return sprite;
+            }
+        }
+        return static_cast<const engine::Sprite*>(nullptr);
+    };
+    std::vector<const engine::Sprite*> shown;
+    std::vector<std::size_t> labels;
+    for (int opening = 0; opening < 2; ++opening) {
+        ads_.cacheAd("char_unlock");
+        harness_.advance(DesktopAdService::kLoadDelay + 0.1);
+        ads_.requestShowAdmobAd("char_unlock", true, nullptr);
+        ASSERT_TRUE(overlay_->isShowingFullScreen());
+        shown.push_back(panelPicture());
+        harness_.advance(DesktopAdService::kRewardSeconds + 0.1);
+        labels.push_back(engine::Harness::findAll<engine::Label>(overlay_.get()).size());
+        harness_.tap(closeButton());
+        ASSERT_FALSE(overlay_->isShowingFullScreen());
+    }
+    ASSERT_NE(shown[0], nullptr);
+    EXPECT_EQ(shown[1], shown[0]);
+    EXPECT_EQ(labels[1], labels[0]) << "heading, body, countdown and the close button's";
 }
 
 // The panel's picture has the pixels the window shows it with, and keeps its size in units.
