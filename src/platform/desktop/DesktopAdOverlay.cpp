@@ -201,7 +201,8 @@ DesktopAdOverlay::Panel& DesktopAdOverlay::panel(const PanelText& text) {
         auto* content = engine::Node::create();
         content->setPosition({visible.size.width / 2, visible.size.height / 2});
         layer->addChild(content);
-        content->addChild(roundedPanel(kPanelSize, kCornerRadius, kPanelColor));
+        panel.picture = panelPicture();
+        content->addChild(panel.picture);
         auto* heading = label(text.title, 72, kLightText);
         heading->setPosition({0, 260});
         content->addChild(heading);
@@ -212,6 +213,15 @@ DesktopAdOverlay::Panel& DesktopAdOverlay::panel(const PanelText& text) {
         panel.content = content;
     }
     return panel;
+}
+
+engine::Sprite* DesktopAdOverlay::panelPicture() const {
+    for (const auto& [name, made] : panels_) {
+        if (current(made.layer) && made.picture && made.picture->spriteFrame()) {
+            return engine::Sprite::createWithFrame(made.picture->spriteFrame());
+        }
+    }
+    return roundedPanel(kPanelSize, kCornerRadius, kPanelColor);
 }
 
 engine::Node* DesktopAdOverlay::closeButton() {

@@ -71,10 +71,12 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
         unsigned generation = 0;
         float scale = 0;
     };
-    // A full-screen panel: the veil over the game, and the centred node its parts go into.
+    // A full-screen panel: the veil over the game, the centred node its parts go into, and its
+    // rounded picture, which the panels share (a megabyte of pixels at the window's size).
     struct Panel {
         Kept layer;
         engine::Node* content = nullptr;
+        engine::Sprite* picture = nullptr;
     };
 
     explicit DesktopAdOverlay(std::function<void(float)> onFrame);
@@ -83,6 +85,7 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
     static Kept keep(engine::Node* node);
     engine::Node* banner();
     Panel& panel(const PanelText& text);
+    engine::Sprite* panelPicture() const;
     engine::Node* closeButton();
     // Makes the next part not yet made for this renderer and scale; false when none is left.
     bool prepareNext();

@@ -119,7 +119,8 @@ TEST_F(DesktopAdOverlayTest, MakerInterstitialCloses) {
 }
 
 // A panel opened again is the one made before (ahead, soon after the overlay entered the stage),
-// with no countdown or close button left over from its last opening.
+// with no countdown or close button left over from its last opening; the panels share their
+// rounded picture.
 TEST_F(DesktopAdOverlayTest, PanelsShowAgainAsTheyWereMade) {
     harness_.advance(DesktopAdOverlay::kPrepareDelay + 6 * DesktopAdOverlay::kPrepareInterval);
     auto panelPicture = [this] {
@@ -146,6 +147,12 @@ TEST_F(DesktopAdOverlayTest, PanelsShowAgainAsTheyWereMade) {
     ASSERT_NE(shown[0], nullptr);
     EXPECT_EQ(shown[1], shown[0]);
     EXPECT_EQ(labels[1], labels[0]) << "heading, body, countdown and the close button's";
+
+    overlay_->showMakerInterstitial();
+    const engine::Sprite* other = panelPicture();
+    ASSERT_TRUE(other && other->spriteFrame() && shown[0]->spriteFrame());
+    EXPECT_EQ(other->spriteFrame()->texture(), shown[0]->spriteFrame()->texture())
+        << "the panels share one picture";
 }
 
 // The panel's picture has the pixels the window shows it with, and keeps its size in units.
