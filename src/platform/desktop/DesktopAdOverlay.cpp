@@ -140,11 +140,13 @@ void DesktopAdOverlay::onEnter() {
 
 bool DesktopAdOverlay::current(const Kept& kept) {
     return kept.node && kept.generation == engine::Renderer::generation() &&
-           kept.scale == engine::TextureCache::shared().pictureScale();
+           kept.scale == engine::TextureCache::shared().pictureScale() &&
+           kept.visible == engine::Runtime::shared().view().visibleRect();
 }
 
 DesktopAdOverlay::Kept DesktopAdOverlay::keep(engine::Node* node) {
-    return {node, engine::Renderer::generation(), engine::TextureCache::shared().pictureScale()};
+    return {node, engine::Renderer::generation(), engine::TextureCache::shared().pictureScale(),
+            engine::Runtime::shared().view().visibleRect()};
 }
 
 void DesktopAdOverlay::prepareLater(float delay) {

@@ -26,8 +26,8 @@ class TouchListener;
 //
 // The banner, the panels and the close button are made once and shown again: their rounded
 // pictures and texts took 5-8 ms of the frame that showed them, a frame that also fills the whole
-// window. Soon after the overlay enters the stage they are made ahead, one a frame, and made
-// again only for another renderer or picture scale.
+// window. Soon after the overlay enters the stage they are made ahead, one every quarter of a
+// second, and made again only for another renderer, picture scale or visible rectangle.
 class DesktopAdOverlay : public engine::Node, public AdPresenter {
   public:
     static constexpr int kZOrder = 100000;
@@ -65,11 +65,12 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
     struct PanelText;
 
   private:
-    // A part made for the renderer and picture scale it was made with.
+    // A part, with the renderer, picture scale and visible rectangle it was made for.
     struct Kept {
         engine::RefPtr<engine::Node> node;
         unsigned generation = 0;
         float scale = 0;
+        engine::Rect visible;
     };
     // A full-screen panel: the veil over the game, the centred node its parts go into, and its
     // rounded picture, which the panels share (a megabyte of pixels at the window's size).
@@ -87,7 +88,7 @@ class DesktopAdOverlay : public engine::Node, public AdPresenter {
     Panel& panel(const PanelText& text);
     engine::Sprite* panelPicture() const;
     engine::Node* closeButton();
-    // Makes the next part not yet made for this renderer and scale; false when none is left.
+    // Makes the next part not made for the window as it is; false when none is left.
     bool prepareNext();
     void prepareLater(float delay);
 
