@@ -467,7 +467,11 @@ RenderQueue::Damage RenderQueue::damageSinceLastFrame() const {
     const Size output = renderer_.outputSize();
     const Rect whole(0, 0, output.width, output.height);
     if (!sentFrame_) {
-        return {true, whole, {whole}};
+        Damage all;
+        all.any = true;
+        all.area = whole;
+        all.areas = {whole};
+        return all;
     }
     std::vector<Rect> damaged;
     auto addBounds = [&damaged](const Batch& batch) {
